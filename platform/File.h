@@ -1,0 +1,59 @@
+#pragma once
+// Owned file handles, their I/O, and path operations on files.
+#include <windows.h>
+
+#include "platform/Handle.h"
+
+class File
+{
+public:
+    File () = default;
+    File (File const &) = delete;
+    File & operator= (File const &) = delete;
+
+    // Read and write access, reading shared; a missing file is created empty.
+    void Open (char const * path);
+    void Close () noexcept { _h.Reset (); }
+    bool IsOpen () const noexcept { return _h.IsValid (); }
+    HANDLE GetHandle () const noexcept { return _h.Get (); }
+    // Truncates to length 0.
+    void Empty ();
+    // All ones when the system cannot tell.
+    DWORD GetSize () const noexcept { return ::GetFileSize (_h.Get (), nullptr); }
+
+    static bool Exists (char const * path) noexcept;
+    static void MakeReadWrite (char const * path);
+    static void Delete (char const * path);
+    // Never throws; a missing path counts as deleted. The last error is 0 afterwards.
+    static bool DeleteNoEx (char const * path) noexcept;
+    static void Copy (char const * from, char const * to);
+
+protected:
+    Win::FileHandle _h;
+};
+
+class FileIo : public File
+{
+public:
+    // Exactly count bytes, or an exception.
+    void Read (void * buf, DWORD count);
+    void Write (void const * buf, DWORD count);
+    // INVALID_SET_FILE_POINTER when the system answers with its end-of-file error.
+    DWORD GetPosition ();
+    DWORD SetPosition (DWORD offset);
+
+private:
+    DWORD Seek (LONG offset, DWORD method, char const * failure);
+};
+
+class MappedFile : public File
+{
+public:
+    MappedFile () = default;
+    ~MappedFile () { Close (); }
+    void Close () noexcept;
+
+private:
+    Win::KernelHandle _mapping;
+    Win::MappedView _view;
+};

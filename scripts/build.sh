@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Configures and builds one architecture: scripts/build.sh x64|x86 [build-dir]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+arch=${1:-x64}
+case "$arch" in
+  x64) triplet=x86_64-w64-mingw32 ;;
+  x86) triplet=i686-w64-mingw32 ;;
+  *) echo "unknown architecture $arch" >&2; exit 2 ;;
+esac
+build=${2:-$root/build/$arch}
+cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$triplet.cmake" \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)"

@@ -1,0 +1,49 @@
+#pragma once
+// The process-wide reporter: every box the user sees goes through here.
+// Reporting never throws.
+#include <windows.h>
+
+namespace Win { class Exception; }
+
+// The look of a question: an MB_ button set, the default answer (IDYES, ...) and an MB_ICON value.
+struct PromptStyle
+{
+    UINT buttons;
+    int defaultAnswer;
+    UINT icon;
+};
+
+class MessageOutput
+{
+public:
+    static void Display (char const * text, UINT style, HWND owner = nullptr) noexcept;
+    static void DisplayException (Win::Exception const & e) noexcept;
+    // Returns IDABORT, IDRETRY, IDIGNORE, IDYES or IDNO; anything else becomes IDCANCEL.
+    static int Prompt (char const * text, PromptStyle const & style, HWND owner = nullptr) noexcept;
+
+    static void SetOwner (HWND owner) noexcept { _owner = owner; }
+    static void SetCaption (char const * caption) noexcept { _caption = caption; }
+    static void SetForeground (bool foreground) noexcept { _foreground = foreground; }
+    static void SetVerbose (bool verbose) noexcept { _verbose = verbose; }
+
+    static HWND GetOwner () noexcept { return _owner; }
+    static char const * GetCaption () noexcept { return _caption; }
+    static bool IsForeground () noexcept { return _foreground; }
+    static bool IsVerbose () noexcept { return _verbose; }
+
+    // Back to the start-up settings: no owner, "Application", no foreground, verbose.
+    static void Reset () noexcept;
+
+private:
+    static HWND _owner;
+    static char const * _caption;
+    static bool _foreground;
+    static bool _verbose;
+};
+
+// Composes "<heading> problem: <message>[\nSystem tells us: <text>][\n<object>]" and shows it.
+void ReportException (Win::Exception const & e, HWND owner, char const * heading,
+                      char const * title, UINT style) noexcept;
+
+// The default-button bits (MB_DEFBUTTONn) for a button set and its default answer.
+UINT DefaultButtonBits (UINT buttons, int defaultAnswer) noexcept;

@@ -1,0 +1,102 @@
+#include "support/ChildProcess.h"
+
+#include <map>
+#include <stdexcept>
+
+namespace TestKit
+{
+    namespace
+    {
+        std::map<std::string, ChildRoutine> & Routines ()
+        {
+            static std::map<std::string, ChildRoutine> routines;
+            return routines;
+        }
+    }
+
+    ChildRegistration::ChildRegistration (char const * name, ChildRoutine routine)
+    {
+        Routines () [name] = routine;
+    }
+
+    int RunChildRoutine (char const * name, int argc, char ** argv)
+    {
+        auto it = Routines ().find (name);
+        return it == Routines ().end () ? 99 : it->second (argc, argv);
+    }
+
+    std::string SelfPath ()
+    {
+        char buf [MAX_PATH];
+        DWORD len = ::GetModuleFileNameA (nullptr, buf, MAX_PATH);
+        return std::string (buf, len);
+    }
+
+    std::string ProgramFolder ()
+    {
+        std::string self = SelfPath ();
+        return self.substr (0, self.find_last_of ("\\/"));
+    }
+
+    std::string Quote (std::string const & arg)
+    {
+        if (arg.find_first_of (" \t") == std::string::npos && !arg.empty ())
+            return arg;
+        return "\"" + arg + "\"";
+    }
+
+    ChildProcess::ChildProcess (std::string const & exePath, std::string const & args)
+    {
+        std::string cmd = Quote (exePath) + " " + args;
+        STARTUPINFOA si = {};
+        si.cb = sizeof (si);
+        PROCESS_INFORMATION pi = {};
+        if (!::CreateProcessA (exePath.c_str (), &cmd [0], nullptr, nullptr, FALSE, 0,
+                               nullptr, nullptr, &si, &pi))
+            throw std::runtime_error ("cannot start " + exePath);
+        ::CloseHandle (pi.hThread);
+        _process.Reset (pi.hProcess);
+        _id = pi.dwProcessId;
+    }
+
+    ChildProcess ChildProcess::Self (char const * routine, std::string const & args)
+    {
+        return ChildProcess (SelfPath (), std::string ("--child ") + routine + " " + args);
+    }
+
+    ChildProcess::~ChildProcess ()
+    {
+        if (_process && IsRunning ())
+            Terminate ();
+    }
+
+    DWORD ChildProcess::ExitCode (DWORD waitMs) const
+    {
+        if (Wait (waitMs) != WAIT_OBJECT_0)
+            return 0xFFFFFFFF;
+        DWORD code = 0xFFFFFFFF;
+        ::GetExitCodeProcess (_process.Get (), &code);
+        return code;
+    }
+
+    void ChildProcess::Terminate ()
+    {
+        ::TerminateProcess (_process.Get (), 1);
+        Wait (10000);
+    }
+
+    ReadySignal::ReadySignal (char const * name)
+        : _event (::CreateEventA (nullptr, TRUE, FALSE, name))
+    {
+    }
+
+    void ReadySignal::Raise (char const * name)
+    {
+        HANDLE h = ::OpenEventA (EVENT_MODIFY_STATE, FALSE, name);
+        if (h != nullptr)
+        {
+            ::SetEvent (h);
+            ::CloseHandle (h);
+        }
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Real second processes for tests: other programs of the build, or the test
+// program itself running one of its child routines.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Handle.h"
+
+namespace TestKit
+{
+    using ChildRoutine = int (*) (int argc, char ** argv);
+
+    // Registers a routine under a name; use with a static TestKit::ChildRegistration.
+    struct ChildRegistration
+    {
+        ChildRegistration (char const * name, ChildRoutine routine);
+    };
+    int RunChildRoutine (char const * name, int argc, char ** argv);
+
+    // The folder of the running test program (without trailing backslash).
+    std::string ProgramFolder ();
+    std::string SelfPath ();
+    // Quotes an argument for the command line when it holds blanks.
+    std::string Quote (std::string const & arg);
+
+    class ChildProcess
+    {
+    public:
+        // Starts exePath with the given (already quoted) arguments.
+        ChildProcess (std::string const & exePath, std::string const & args);
+        // Starts this test program in child mode: "--child name args".
+        static ChildProcess Self (char const * routine, std::string const & args = std::string ());
+
+        ChildProcess (ChildProcess &&) = default;
+        ~ChildProcess (); // a child still running is ended
+
+        HANDLE Handle () const { return _process.Get (); }
+        DWORD Id () const { return _id; }
+        // WAIT_OBJECT_0 or WAIT_TIMEOUT.
+        DWORD Wait (DWORD ms) const { return ::WaitForSingleObject (_process.Get (), ms); }
+        bool IsRunning () const { return Wait (0) == WAIT_TIMEOUT; }
+        // Waits (bounded) and returns the exit code; 0xFFFFFFFF when it did not end.
+        DWORD ExitCode (DWORD waitMs = 60000) const;
+        void Terminate ();
+
+    private:
+        Win::KernelHandle _process;
+        DWORD _id = 0;
+    };
+
+    // Creates a named event for a child to signal "ready", and waits for it.
+    class ReadySignal
+    {
+    public:
+        explicit ReadySignal (char const * name);
+        bool Wait (DWORD ms) const { return ::WaitForSingleObject (_event.Get (), ms) == WAIT_OBJECT_0; }
+        static void Raise (char const * name);
+
+    private:
+        Win::KernelHandle _event;
+    };
+}
