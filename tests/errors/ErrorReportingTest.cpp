@@ -83,3 +83,108 @@ TEST_F (ErrorReporting, ExceptionBoxBeforeTheMainWindowExists)
     EXPECT_EQ ("hand", box.icon);
     EXPECT_EQ (nullptr, box.owner);
 }
+
+TEST_F (ErrorReporting, ExceptionWithoutCodeOrObjectIsHeadingAndMessageOnly)
+{
+    MessageOutput::SetCaption ("Vantrel Uninstaller");
+    TestKit::BoxAnswerer answer ("Exception", IDOK);
+    ::SetLastError (0);
+    MessageOutput::DisplayException (Win::Exception ("Internal error: Cannot locate system folder Programs"));
+    TestKit::BoxReport const & box = answer.Result ();
+    ASSERT_TRUE (box.found);
+    EXPECT_EQ ("Vantrel Uninstaller problem: Internal error: Cannot locate system folder Programs", box.text);
+}
+
+TEST_F (ErrorReporting, QuietExceptionShowsNothing)
+{
+    MessageOutput::DisplayException (Win::Exception ());
+    ReportException (Win::Exception (), nullptr, "Application", "Internal problem", MB_ICONEXCLAMATION);
+    EXPECT_TRUE (TestKit::StaysAbsent ("Exception", 500));
+    EXPECT_TRUE (TestKit::StaysAbsent ("Internal problem", 100));
+}
+
+TEST_F (ErrorReporting, DisplayHonoursVerboseForAllButErrors)
+{
+    struct Case { bool verbose; UINT style; bool shown; char const * icon; };
+    Case const cases [] = {
+        { true, MB_ICONASTERISK, true, "asterisk" },
+        { false, MB_ICONASTERISK, false, nullptr },
+        { false, MB_ICONHAND, true, "hand" },
+    };
+    for (Case const & c : cases)
+    {
+        SCOPED_TRACE (c.style);
+        MessageOutput::SetVerbose (c.verbose);
+        TestKit::BoxAnswerer answer ("Application", IDOK, c.shown ? 20000 : 1000);
+        MessageOutput::Display ("Deinstallation completed.", c.style);
+        TestKit::BoxReport const & box = answer.Result ();
+        EXPECT_EQ (c.shown, box.found);
+        if (c.shown)
+        {
+            EXPECT_EQ ("Deinstallation completed.", box.text);
+            EXPECT_EQ (c.icon, box.icon);
+        }
+    }
+}
+
+TEST_F (ErrorReporting, BoxesBelongToTheOwnerOnceItIsSet)
+{
+    HWND owner = ::CreateWindowExA (0, "STATIC", "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE (nullptr, owner);
+    MessageOutput::SetOwner (owner);
+    MessageOutput::SetCaption ("Vantrel Uninstaller");
+    MessageOutput::SetForeground (true);
+    {
+        TestKit::BoxAnswerer answer ("Vantrel Uninstaller", IDOK);
+        MessageOutput::Display ("text", MB_ICONASTERISK);
+        EXPECT_EQ (owner, answer.Result ().owner);
+    }
+    {
+        TestKit::BoxAnswerer answer ("Exception", IDOK);
+        MessageOutput::DisplayException (Win::Exception ("Database error: Switch file corrupt", nullptr, 5));
+        EXPECT_EQ (owner, answer.Result ().owner);
+        EXPECT_EQ (0u, answer.Result ().text.find ("Vantrel Uninstaller problem: Database error: Switch file corrupt\nSystem tells us: "));
+    }
+    ::DestroyWindow (owner);
+}
+
+TEST_F (ErrorReporting, PromptAnswersWithTheButtonPressed)
+{
+    PromptStyle const question = { MB_YESNO, IDNO, MB_ICONQUESTION };
+    struct Case { int press; int answer; };
+    Case const cases [] = { { IDYES, IDYES }, { IDNO, IDNO }, { TestKit::KeyEnter, IDNO } };
+    for (Case const & c : cases)
+    {
+        SCOPED_TRACE (c.press);
+        TestKit::BoxAnswerer answer ("Application", c.press);
+        EXPECT_EQ (c.answer, MessageOutput::Prompt ("Do you want to continue?", question));
+        TestKit::BoxReport const & box = answer.Result ();
+        EXPECT_EQ ("Do you want to continue?", box.text);
+        EXPECT_EQ ("question", box.icon);
+        EXPECT_EQ (IDNO, box.defaultId);
+        EXPECT_TRUE (box.HasButton (IDYES));
+    }
+}
+
+TEST_F (ErrorReporting, PromptThatCannotShowAnswersCancel)
+{
+    // A window handle that no longer exists makes the box fail.
+    HWND gone = ::CreateWindowExA (0, "STATIC", "gone", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ::DestroyWindow (gone);
+    PromptStyle const question = { MB_YESNO, IDNO, MB_ICONQUESTION };
+    EXPECT_EQ (IDCANCEL, MessageOutput::Prompt ("?", question, gone));
+}
+
+TEST (DefaultButton, BitsFollowTheButtonSetAndTheDefaultAnswer)
+{
+    struct Case { UINT buttons; int answer; UINT bits; };
+    Case const cases [] = {
+        { MB_ABORTRETRYIGNORE, IDABORT, 0 }, { MB_ABORTRETRYIGNORE, IDRETRY, 0x100 }, { MB_ABORTRETRYIGNORE, IDIGNORE, 0x200 },
+        { MB_YESNOCANCEL, IDYES, 0 }, { MB_YESNOCANCEL, IDNO, 0x100 }, { MB_YESNOCANCEL, IDCANCEL, 0x200 },
+        { MB_YESNO, IDYES, 0 }, { MB_YESNO, IDNO, 0x100 },
+        { MB_RETRYCANCEL, IDRETRY, 0 }, { MB_RETRYCANCEL, IDCANCEL, 0x100 },
+        { MB_OK, IDOK, 0 }, { MB_OKCANCEL, IDCANCEL, 0 },
+    };
+    for (Case const & c : cases)
+        EXPECT_EQ (c.bits, DefaultButtonBits (c.buttons, c.answer)) << c.buttons << "/" << c.answer;
+}

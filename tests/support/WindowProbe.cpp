@@ -85,7 +85,11 @@ namespace TestKit
             LONG style = static_cast<LONG> (::GetWindowLongPtrA (w, GWL_STYLE));
             int id = ::GetDlgCtrlID (w);
             if (_stricmp (cls, "Button") == 0)
+            {
                 r.buttons.emplace_back (id, Text (w));
+                if ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+                    r.defaultId = id;
+            }
             else if (_stricmp (cls, "Static") == 0 && (style & SS_TYPEMASK) == SS_ICON)
             {
                 HICON icon = reinterpret_cast<HICON> (::SendMessageA (w, STM_GETICON, 0, 0));
@@ -160,8 +164,9 @@ namespace TestKit
         r.owner = ::GetWindow (dialog, GW_OWNER);
         r.icon = "none";
         ::EnumChildWindows (dialog, ReadChild, reinterpret_cast<LPARAM> (&r));
+        // The default push button tells; a dialog without one may still name a default id.
         DWORD_PTR def = 0;
-        if (::SendMessageTimeoutA (dialog, DM_GETDEFID, 0, 0, SMTO_ABORTIFHUNG, 2000, &def)
+        if (r.defaultId == 0 && ::SendMessageTimeoutA (dialog, DM_GETDEFID, 0, 0, SMTO_ABORTIFHUNG, 2000, &def)
             && HIWORD (def) == DC_HASDEFID)
             r.defaultId = LOWORD (def);
         return r;

@@ -1,0 +1,94 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/FilePath.h"
+
+namespace
+{
+    struct ChangeCase
+    {
+        char const * given;
+        char const * text;
+        unsigned folderLen;
+        char const * dir;
+        char const * fileX;
+    };
+
+    ChangeCase const changeCases [] = {
+        { "C:\\Temp\\", "C:\\Temp", 7, "C:\\Temp", "C:\\Temp\\x" },
+        { "C:\\Temp/", "C:\\Temp", 7, "C:\\Temp", "C:\\Temp\\x" },
+        { "C:\\", "C:", 2, "C:\\", "C:\\x" },
+        { "C:\\Temp\\\\", "C:\\Temp\\", 8, "C:\\Temp\\", "C:\\Temp\\\\x" },   // only one separator is dropped
+        { "", "", 0, "", "x" },
+        { "D:\\Tools\\Product", "D:\\Tools\\Product", 16, "D:\\Tools\\Product", "D:\\Tools\\Product\\x" },
+    };
+}
+
+class FilePathChange : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P (FilePathChange, DropsOneTrailingSeparator)
+{
+    ChangeCase const & c = GetParam ();
+    FilePath path;
+    path.Change (c.given);
+    EXPECT_EQ (c.text, path.Text ());
+    EXPECT_EQ (c.folderLen, path.FolderLength ());
+    EXPECT_STREQ (c.dir, path.GetDir ());
+    EXPECT_EQ (c.folderLen, path.FolderLength ());
+    EXPECT_STREQ (c.fileX, path.GetFilePath ("x"));
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, FilePathChange, ::testing::ValuesIn (changeCases));
+
+TEST (FilePath, ComposesEachFileInTheFolderAlone)
+{
+    FilePath path ("C:\\Program Files\\Vantrel");
+    EXPECT_STREQ ("C:\\Program Files\\Vantrel\\Vantrel.exe", path.GetFilePath ("Vantrel.exe"));
+    EXPECT_STREQ ("C:\\Program Files\\Vantrel\\Dispatcher.exe", path.GetFilePath ("Dispatcher.exe"));
+    EXPECT_STREQ ("C:\\Program Files\\Vantrel\\*.*", path.GetAllFilesPath ());
+    EXPECT_STREQ ("C:\\Program Files\\Vantrel\\lead", path.GetFilePath ("\\lead"));
+    EXPECT_STREQ ("C:\\Program Files\\Vantrel/slash", path.GetFilePath ("/slash"));
+    EXPECT_STREQ ("C:\\Program Files\\Vantrel", path.GetDir ());
+}
+
+TEST (FilePath, EmptyPathGivesBareNames)
+{
+    FilePath path;
+    EXPECT_STREQ ("Uninstall.exe", path.GetFilePath ("Uninstall.exe"));
+    path.DirDown ("Help");
+    EXPECT_EQ ("Help", path.Text ());
+    EXPECT_EQ (4u, path.FolderLength ());
+}
+
+TEST (FilePath, DirDownAndUpReturnToTheStart)
+{
+    FilePath path ("C:\\Vantrel");
+    path.GetFilePath ("some.txt"); // leaves a name behind the folder part
+    path.DirDown ("Help");
+    EXPECT_EQ ("C:\\Vantrel\\Help", path.Text ());
+    EXPECT_STREQ ("C:\\Vantrel\\Help\\index.html", path.GetFilePath ("index.html"));
+    path.DirUp ();
+    EXPECT_EQ ("C:\\Vantrel", path.Text ());
+    EXPECT_EQ (10u, path.FolderLength ());
+    path.DirUp ();
+    EXPECT_EQ ("C:", path.Text ());
+    path.DirUp ();
+    EXPECT_EQ ("C:", path.Text ()); // no separator left: unchanged
+}
+
+TEST (FilePath, ChangeFromAnotherPathTakesItsFolder)
+{
+    FilePath other ("C:\\Vantrel");
+    other.GetFilePath ("Vantrel.exe");
+    FilePath path;
+    path.Change (other);
+    EXPECT_EQ ("C:\\Vantrel", path.Text ());
+
+    FilePath drive ("E:\\");
+    path.Change (drive);
+    EXPECT_EQ ("E:", path.Text ()); // its GetDir gives "E:\", whose separator is dropped again
+    path.Clear ();
+    EXPECT_TRUE (path.IsEmpty ());
+    EXPECT_EQ ("", path.Text ());
+}
