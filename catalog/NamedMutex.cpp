@@ -1,0 +1,23 @@
+#include "catalog/NamedMutex.h"
+
+NamedMutex::NamedMutex (char const * name) noexcept
+    : _h (::CreateMutexA (nullptr, FALSE, name))
+{
+    // ERROR_ALREADY_EXISTS only says that another process made it first.
+    ::SetLastError (0);
+}
+
+MutexLock::MutexLock (NamedMutex const & mutex) noexcept
+    : _h (mutex.GetHandle ())
+{
+    DWORD result = ::WaitForSingleObject (_h, INFINITE);
+    _owned = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
+    if (!_owned)
+        ::SetLastError (0);
+}
+
+MutexLock::~MutexLock ()
+{
+    if (_owned)
+        ::ReleaseMutex (_h);
+}

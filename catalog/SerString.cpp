@@ -1,0 +1,23 @@
+#include "catalog/SerString.h"
+
+void SerString::Serialize (Serializer & out) const
+{
+    long n = static_cast<long> (size ());
+    out.PutLong (n);
+    if (n > 0)
+        out.PutBytes (data (), static_cast<int> (n));
+}
+
+void SerString::Deserialize (Deserializer & in, int)
+{
+    unsigned long n = static_cast<unsigned long> (in.GetLong ());
+    if (n == 0)
+    {
+        clear ();
+        return;
+    }
+    in.RequireBytes (n);
+    std::string text (n, '\0');
+    in.GetBytes (&text [0], static_cast<int> (n));
+    assign (std::move (text));
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Writes a real global catalog with the product's own database code: the
+// folders "Database", "Inbox", "Outbox" and "PublicInbox", then a new database
+// whose project table holds the given notes.
+#include <string>
+#include <vector>
+
+namespace CatalogWriter
+{
+    // A fresh GlobalDb holds stamp -1 and does not load a file with that stamp:
+    // a catalog meant to be read carries another one.
+    enum : long { ReadableStamp = 1, FreshStamp = -1 };
+
+    struct Contents
+    {
+        // The second value of each project note, in table order (-1: removed).
+        std::vector<long> projectSeconds;
+        // Notes of the user table (not looked at by the project check).
+        int userNotes = 0;
+        long stamp = ReadableStamp;
+    };
+
+    // Creates the folders as needed and replaces any database already there.
+    void WriteCatalog (std::string const & folder, Contents const & contents);
+    // removed notes first, then live ones (so that a reader must pass over them).
+    void WriteCatalog (std::string const & folder, int liveProjects, int removedProjects,
+                       long stamp = ReadableStamp);
+}
