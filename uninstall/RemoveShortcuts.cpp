@@ -1,0 +1,80 @@
+#include "uninstall/RemovalSteps.h"
+
+#include <string>
+
+#include "catalog/ProductLocations.h"
+#include "platform/File.h"
+#include "platform/Folder.h"
+#include "platform/ShellFolder.h"
+#include "shell/Exception.h"
+#include "uninstall/ShortcutSearch.h"
+
+namespace
+{
+    char const MainShortcut [] = "Vantrel.lnk";
+    char const InboxShortcut [] = "Vantrel Inbox.lnk";
+    char const DispatcherShortcut [] = "Dispatcher.lnk";
+
+    // The folder that decides whether a shortcut found outside the maker's group
+    // is the product's. Without it, nothing outside the group is deleted.
+    std::string ProgramFolderForSearch ()
+    {
+        try
+        {
+            return GetProgramPath ();
+        }
+        catch (Win::Exception)
+        {
+            return std::string ();
+        }
+    }
+}
+
+void RemoveShortcuts (ShortcutFlags & flags)
+{
+    FilePath desktopPath;
+    ShellFolder desktop (CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_DESKTOPDIRECTORY);
+    if (desktop.GetPath (desktopPath))
+    {
+        File::DeleteNoEx (desktopPath.GetFilePath (MainShortcut));
+        File::DeleteNoEx (desktopPath.GetFilePath (InboxShortcut));
+    }
+
+    FilePath startupPath;
+    ShellFolder startup (CSIDL_COMMON_STARTUP, CSIDL_STARTUP);
+    if (startup.GetPath (startupPath))
+        File::DeleteNoEx (startupPath.GetFilePath (DispatcherShortcut));
+
+    FilePath folder;
+    ShellFolder programs (CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS);
+    if (!programs.GetPath (folder))
+        throw Win::Exception ("Internal error: Cannot locate system folder Programs");
+
+    folder.DirDown (MakerGroupName);
+    std::string group = folder.GetDir ();
+    if (File::Exists (group.c_str ()))
+    {
+        for (GroupShortcut const & shortcut : GroupShortcuts)
+        {
+            char const * path = folder.GetFilePath (shortcut.name);
+            if (File::Exists (path))
+            {
+                File::DeleteNoEx (path);
+                flags.*shortcut.flag = true;
+            }
+        }
+        if (IsFolderEmpty (folder) && ::RemoveDirectoryA (group.c_str ()))
+        {
+            // Makes the Start menu drop the group at once.
+            ::SHChangeNotify (SHCNE_RMDIR, SHCNF_PATHA | SHCNF_FLUSH, group.c_str (), nullptr);
+        }
+        ::SetLastError (0);
+    }
+
+    if (!flags.AllFound ())
+    {
+        folder.DirUp ();
+        ProductShortcutTest test (group, ProgramFolderForSearch ());
+        FindShortcuts (folder, flags, test);
+    }
+}
