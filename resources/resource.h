@@ -1,0 +1,16 @@
+/* Resource identifiers of Uninstall.exe (shared by the resource script and the code). */
+#pragma once
+
+#define IDS_CLASS_NAME      1       /* "VantrelUninstall", the main window's class */
+
+#define IDB_PRODUCT         101     /* the product picture of the confirmation dialog */
+#define IDI_UNINSTALL       102     /* the program's icon, large and small */
+#define IDD_UNINSTALL       103     /* the confirmation dialog */
+
+#define IDC_MESSAGE         1000    /* the dialog's text */
+#define IDC_YES             1001    /* "Yes, Remove Vantrel" */
+#define IDC_NO              1002    /* "No, Wait!", the default button */
+
+#ifndef IDC_STATIC
+#define IDC_STATIC          (-1)
+#endif
