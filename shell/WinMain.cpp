@@ -1,6 +1,23 @@
+// The entry of Uninstall.exe and of its temporary copy Clone.exe.
 #include <windows.h>
+#include <commctrl.h>
 
-int WINAPI WinMain (HINSTANCE, HINSTANCE, LPSTR, int)
+#include <cstdlib>
+
+#include "shell/CloneJob.h"
+#include "shell/EntryDllSearch.h"
+#include "shell/EntryNormalMode.h"
+#include "shell/EntryVersionGate.h"
+
+int WINAPI WinMain (HINSTANCE inst, HINSTANCE, LPSTR, int showCmd)
 {
-    return 0;
+    HardenDllSearch ();
+    ::InitCommonControls ();
+    if (!PassVersionGate ())
+        return 0;
+    // The run time's split of the command line: the clone gets the parent's
+    // handle and the program folder, a user's start only the program's name.
+    if (__argc >= 2)
+        return RunCloneMode (__argc, __argv);
+    return RunNormalMode (inst, showCmd);
 }

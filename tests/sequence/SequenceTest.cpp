@@ -1,0 +1,274 @@
+// The uninstaller as the user meets it: the real Uninstall.exe, copied into a
+// staged installation (product key, program files, catalog), driven through
+// its confirmation dialog and its boxes.
+#include <windows.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/TempPath.h"
+#include "support/ChildProcess.h"
+#include "support/ScratchFolder.h"
+#include "support/ScratchKey.h"
+#include "support/WindowProbe.h"
+#include "uninstall/InstalledFiles.h"
+
+namespace
+{
+    char const MakerKey [] = "Software\\Quorvance";
+    char const ProductKey [] = "Software\\Quorvance\\Vantrel";
+    char const Caption [] = "Vantrel Uninstaller";
+    char const CompletionText [] =
+        "Deinstallation completed.\n\nVantrel has been succesfully removed from your computer.";
+    char const ProjectsText [] =
+        "There are still projects from which you have not defected.\n"
+        "The uninstall will remove all information about those projects.\n\n"
+        "If you want to notify other Vantrel project members, quit the uninstall now\n"
+        "and start Vantrel, visit all projects and defect from each one of them.\n\n"
+        "Do you want to continue the Vantrel uninstall ?";
+    DWORD const Long = 60000;
+
+    std::string ClonePath ()
+    {
+        TempPath temp;
+        return temp.GetFilePath ("Clone.exe");
+    }
+
+    bool WaitUntilGone (std::string const & path, DWORD ms)
+    {
+        for (DWORD waited = 0; waited < ms && TestKit::PathExists (path); waited += 100)
+            ::Sleep (100);
+        return !TestKit::PathExists (path);
+    }
+
+    std::string ClassOf (HWND win)
+    {
+        char name [64] = "";
+        ::GetClassNameA (win, name, sizeof (name));
+        return name;
+    }
+
+    class Uninstall : public ::testing::Test
+    {
+    protected:
+        Uninstall ()
+            : _root ("sequence"),
+              _program (_root / "Vantrel"),
+              _catalog (_root / "Catalog")
+        {}
+
+        void SetUp () override
+        {
+            ClearProduct ();
+            TestKit::MakeDirs (_program);
+            ASSERT_TRUE (::CopyFileA ((TestKit::ProgramFolder () + "\\Uninstall.exe").c_str (),
+                                      Uninstaller ().c_str (), FALSE));
+            TestKit::WriteFile (_program + "\\Vantrel.exe");
+            TestKit::WriteFile (_program + "\\Dispatcher.exe", "x", true);
+            TestKit::WriteFile (_program + "\\" + HelpFolderName + "\\" + HelpFiles [0]);
+            TestKit::WriteFile (_program + "\\" + ImagesFolderName + "\\" + ImageFiles [0]);
+            TestKit::SetStringValue (HKEY_CURRENT_USER, ProductKey, "ProgramPath", _program.c_str ());
+            TestKit::SetStringValue (HKEY_CURRENT_USER, ProductKey, "CatalogPath", _catalog.c_str ());
+        }
+
+        void TearDown () override { ClearProduct (); }
+
+        void ClearProduct ()
+        {
+            TestKit::DeleteKeyTree (HKEY_CURRENT_USER, MakerKey);
+            TestKit::DeleteKeyTree (HKEY_LOCAL_MACHINE, MakerKey);
+            // A clone of an earlier run may still be on its way out.
+            WaitUntilGone (ClonePath (), 30000);
+            TestKit::RemoveTree (ClonePath ());
+        }
+
+        void MakeCatalog (int live, int removed)
+        {
+            TestKit::ChildProcess maker (TestKit::ProgramFolder () + "\\MakeCatalog.exe",
+                                         "\"" + _catalog + "\" " + std::to_string (live) + " " +
+                                             std::to_string (removed));
+            ASSERT_EQ (0u, maker.ExitCode (Long));
+        }
+
+        std::string Uninstaller () const { return _program + "\\Uninstall.exe"; }
+        TestKit::ChildProcess Start () const { return TestKit::ChildProcess (Uninstaller (), ""); }
+
+        // Dialog 103 of that process; it carries the buttons 1001 and 1002.
+        static HWND WaitForDialog (TestKit::ChildProcess const & app)
+        {
+            HWND dlg = TestKit::WaitForWindow (Caption, Long, "#32770", app.Id ());
+            return dlg != nullptr && ::GetDlgItem (dlg, 1001) != nullptr ? dlg : nullptr;
+        }
+
+        bool NothingRemoved () const
+        {
+            return TestKit::PathExists (_program + "\\Vantrel.exe") && TestKit::PathExists (Uninstaller ()) &&
+                   TestKit::PathExists (_catalog) && TestKit::KeyExists (HKEY_CURRENT_USER, ProductKey) &&
+                   !TestKit::PathExists (ClonePath ());
+        }
+
+        // Everything is gone once the uninstaller and then its clone have ended.
+        void ExpectAllRemoved () const
+        {
+            EXPECT_FALSE (TestKit::PathExists (_program + "\\Vantrel.exe"));
+            EXPECT_FALSE (TestKit::PathExists (_program + "\\Dispatcher.exe"));
+            EXPECT_FALSE (TestKit::PathExists (_program + "\\" + HelpFolderName));
+            EXPECT_FALSE (TestKit::PathExists (_catalog));
+            EXPECT_FALSE (TestKit::KeyExists (HKEY_CURRENT_USER, ProductKey));
+            EXPECT_TRUE (WaitUntilGone (Uninstaller (), Long));
+            EXPECT_TRUE (WaitUntilGone (_program, Long));
+            EXPECT_TRUE (WaitUntilGone (ClonePath (), Long));
+        }
+
+        // After the dialog has gone: the completion box, answered with OK.
+        void ExpectCompletionBox (TestKit::ChildProcess const & app)
+        {
+            TestKit::BoxAnswerer answer (Caption, IDOK, Long, app.Id ());
+            TestKit::BoxReport const & box = answer.Result ();
+            ASSERT_TRUE (box.found);
+            EXPECT_EQ (CompletionText, box.text);
+            // The system icons are handles of each process under Wine: only their presence is seen from here.
+            EXPECT_NE ("none", box.icon);
+            EXPECT_EQ ("VantrelUninstall", ClassOf (box.owner));
+        }
+
+        TestKit::ScratchFolder _root;
+        std::string _program;
+        std::string _catalog;
+    };
+}
+
+TEST_F (Uninstall, NoWaitRemovesNothingAndEscapeIsNotAnAnswer)
+{
+    MakeCatalog (0, 1);
+    TestKit::ChildProcess app = Start ();
+    HWND dlg = WaitForDialog (app);
+    ASSERT_NE (nullptr, dlg);
+
+    TestKit::BoxReport d = TestKit::ReadDialog (dlg);
+    EXPECT_EQ ("No, Wait!", d.ButtonText (1002));
+    EXPECT_EQ ("Yes, Remove Vantrel", d.ButtonText (1001));
+    EXPECT_EQ (1002, d.defaultId);
+    char text [128] = "";
+    ::GetDlgItemTextA (dlg, 1000, text, sizeof (text));
+    EXPECT_STREQ ("This program will remove Vantrel from your computer.", text);
+    EXPECT_EQ ("VantrelUninstall", ClassOf (::GetWindow (dlg, GW_OWNER)));
+
+    TestKit::PressKey (dlg, VK_ESCAPE);
+    EXPECT_FALSE (TestKit::WaitGone (dlg, 1500));
+    ::PostMessageA (dlg, WM_CLOSE, 0, 0);
+    EXPECT_FALSE (TestKit::WaitGone (dlg, 1500));
+
+    // Enter takes the default button, "No, Wait!". No box follows: the process ends by itself.
+    TestKit::PressKey (dlg, VK_RETURN);
+    EXPECT_EQ (0u, app.ExitCode (Long));
+    EXPECT_TRUE (NothingRemoved ());
+}
+
+TEST_F (Uninstall, YesWithoutLiveProjectsRemovesEverything)
+{
+    MakeCatalog (0, 2);
+    TestKit::ChildProcess app = Start ();
+    HWND dlg = WaitForDialog (app);
+    ASSERT_NE (nullptr, dlg);
+    TestKit::PressButton (dlg, 1001);
+    ASSERT_TRUE (TestKit::WaitGone (dlg, Long));
+    ExpectCompletionBox (app);
+    EXPECT_EQ (0u, app.ExitCode (Long));
+    ExpectAllRemoved ();
+}
+
+struct ProjectsCase
+{
+    int answer;
+    bool removed;
+    char const * name;
+};
+
+class UninstallWithProjects : public Uninstall, public ::testing::WithParamInterface<ProjectsCase>
+{
+};
+
+TEST_P (UninstallWithProjects, QuestionDefaultsToNo)
+{
+    MakeCatalog (1, 1);
+    TestKit::ChildProcess app = Start ();
+    HWND dlg = WaitForDialog (app);
+    ASSERT_NE (nullptr, dlg);
+    TestKit::PressButton (dlg, 1001);
+    ASSERT_TRUE (TestKit::WaitGone (dlg, Long));
+    {
+        TestKit::BoxAnswerer answer (Caption, GetParam ().answer, Long, app.Id ());
+        TestKit::BoxReport const & box = answer.Result ();
+        ASSERT_TRUE (box.found);
+        EXPECT_EQ (ProjectsText, box.text);
+        // The system icons are handles of each process under Wine: only their presence is seen from here.
+        EXPECT_NE ("none", box.icon);
+        EXPECT_EQ (IDNO, box.defaultId);
+        EXPECT_TRUE (box.HasButton (IDYES));
+        EXPECT_TRUE (box.HasButton (IDNO));
+        EXPECT_EQ ("VantrelUninstall", ClassOf (box.owner));
+    }
+    if (GetParam ().removed)
+    {
+        ExpectCompletionBox (app);
+        EXPECT_EQ (0u, app.ExitCode (Long));
+        ExpectAllRemoved ();
+    }
+    else
+    {
+        EXPECT_EQ (0u, app.ExitCode (Long));
+        EXPECT_TRUE (NothingRemoved ());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Answers, UninstallWithProjects,
+                          ::testing::Values (ProjectsCase { TestKit::KeyEnter, false, "Enter" },
+                                             ProjectsCase { IDNO, false, "No" },
+                                             ProjectsCase { IDYES, true, "Yes" }),
+                          [] (::testing::TestParamInfo<ProjectsCase> const & info) {
+                              return std::string (info.param.name);
+                          });
+
+TEST_F (Uninstall, SecondStartBringsTheFirstDialogForward)
+{
+    MakeCatalog (0, 0);
+    TestKit::ChildProcess first = Start ();
+    HWND dlg = WaitForDialog (first);
+    ASSERT_NE (nullptr, dlg);
+
+    TestKit::ChildProcess second = Start ();
+    EXPECT_EQ (0u, second.ExitCode (Long));
+    EXPECT_EQ (dlg, ::GetForegroundWindow ());
+    EXPECT_TRUE (first.IsRunning ());
+    EXPECT_EQ (1, TestKit::CountWindows (Caption, "#32770"));
+
+    TestKit::PressButton (dlg, 1002);
+    EXPECT_EQ (0u, first.ExitCode (Long));
+    EXPECT_TRUE (NothingRemoved ());
+}
+
+TEST_F (Uninstall, FailingStepEndsSilentlyAndTheCloneStillRuns)
+{
+    MakeCatalog (0, 0);
+    // A "Help" that is a file cannot be listed as a folder: the file step raises
+    // after the program files are gone and the clone exists.
+    TestKit::RemoveTree (_program + "\\" + HelpFolderName);
+    TestKit::WriteFile (_program + "\\" + HelpFolderName, "not a folder");
+    TestKit::ChildProcess app = Start ();
+    HWND dlg = WaitForDialog (app);
+    ASSERT_NE (nullptr, dlg);
+    TestKit::PressButton (dlg, 1001);
+    // No box: the process ends without anyone answering one.
+    EXPECT_EQ (0u, app.ExitCode (Long));
+
+    EXPECT_FALSE (TestKit::PathExists (_program + "\\Vantrel.exe"));
+    // Later steps were skipped: the catalog folder and the product key stay.
+    EXPECT_TRUE (TestKit::PathExists (_catalog));
+    EXPECT_TRUE (TestKit::KeyExists (HKEY_CURRENT_USER, ProductKey));
+    // The clone was let go all the same.
+    EXPECT_TRUE (WaitUntilGone (Uninstaller (), Long));
+    EXPECT_TRUE (WaitUntilGone (ClonePath (), Long));
+    EXPECT_TRUE (TestKit::PathExists (_program + "\\" + HelpFolderName));
+}

@@ -1,0 +1,69 @@
+#include "uninstall/UninstallController.h"
+
+#include "shell/Exception.h"
+#include "shell/MessageOutput.h"
+#include "shell/UserMessage.h"
+#include "uninstall/Uninstaller.h"
+
+namespace
+{
+    char const Caption [] = "Vantrel Uninstaller";
+}
+
+bool UninstallController::OnCreate (CREATESTRUCTA const *, bool & success)
+{
+    try
+    {
+        MessageOutput::SetOwner (_h);
+        MessageOutput::SetCaption (Caption);
+        MessageOutput::SetForeground (true);
+        Win::UserMessage (UM_UNINSTALL).PostTo (_h);
+        success = true;
+    }
+    catch (Win::Exception e)
+    {
+        MessageOutput::DisplayException (e);
+        success = false;
+    }
+    catch (...)
+    {
+        ::SetLastError (0);
+        MessageOutput::Display ("Initialization -- Unknown Error", MB_ICONHAND);
+        success = false;
+    }
+    return true;
+}
+
+bool UninstallController::OnDestroy ()
+{
+    ::PostQuitMessage (0);
+    return true;
+}
+
+bool UninstallController::OnUserMessage (Win::UserMessage & msg)
+{
+    if (msg.GetMsg () != UM_UNINSTALL)
+        return false;
+    RunUninstall ();
+    msg.SetResult (0);
+    return true;
+}
+
+void UninstallController::RunUninstall ()
+{
+    Uninstaller uninstaller;
+    try
+    {
+        if (uninstaller.Run (_h))
+            MessageOutput::Display (CompletionText, MB_ICONASTERISK);
+    }
+    catch (Win::Exception)
+    {
+        // The steps have said what there was to say.
+    }
+    catch (...)
+    {
+        ::SetLastError (0);
+    }
+    Win::UserMessage (WM_CLOSE).PostTo (_h);
+}

@@ -1,0 +1,64 @@
+#include "uninstall/Uninstaller.h"
+
+#include <objbase.h>
+
+#include "catalog/ProjectCheck.h"
+// winuser.h names a cursor IDC_NO; here it is the dialog's "No, Wait!" button.
+#undef IDC_NO
+#include "resources/resource.h"
+#include "shell/DialogController.h"
+#include "shell/Exception.h"
+#include "shell/MessageOutput.h"
+#include "uninstall/CloneProcess.h"
+#include "uninstall/RemovalSteps.h"
+#include "uninstall/UninstallDlgCtrl.h"
+
+char const CompletionText [] =
+    "Deinstallation completed.\n\nVantrel has been succesfully removed from your computer.";
+char const ProjectsRemainText [] =
+    "There are still projects from which you have not defected.\n"
+    "The uninstall will remove all information about those projects.\n\n"
+    "If you want to notify other Vantrel project members, quit the uninstall now\n"
+    "and start Vantrel, visit all projects and defect from each one of them.\n\n"
+    "Do you want to continue the Vantrel uninstall ?";
+
+Uninstaller::Uninstaller ()
+{
+    HRESULT hr = ::CoInitialize (nullptr);
+    if (hr != S_OK)
+    {
+        // S_FALSE (COM already on for this thread) still counts once: give it back.
+        if (SUCCEEDED (hr))
+            ::CoUninitialize ();
+        throw Win::Exception ("Couldn't initialize COM");
+    }
+}
+
+Uninstaller::~Uninstaller ()
+{
+    ::CoUninitialize ();
+}
+
+bool Uninstaller::Run (HWND owner)
+{
+    {
+        UninstallDlgCtrl ctrl;
+        // -1: the dialog could not be made; 0: "No, Wait!".
+        if (Dialog::RunModal (owner, IDD_UNINSTALL, ctrl) != 1)
+            return false;
+    }
+    if (HasCatalogProjects ())
+    {
+        PromptStyle const question = { MB_YESNO, IDNO, MB_ICONQUESTION };
+        if (MessageOutput::Prompt (ProjectsRemainText, question) != IDYES)
+            return false;
+    }
+    CloseRunningInstances ();
+    // Let go (resumed) when this scope is left, also by an exception of a later step.
+    CloneProcess clone;
+    clone.Start ();
+    RemoveProgramFiles (owner);
+    RemoveShortcuts (_shortcuts);
+    RemoveRegistryEntries ();
+    return true;
+}
