@@ -1,0 +1,45 @@
+#pragma once
+// Stages a complete Vantrel installation in this prefix, the way the product's
+// installer leaves it, and clears it again. Every failure raises std::runtime_error.
+#include <string>
+
+#include "StageLayout.h"
+#include "StateReport.h"
+
+namespace Stage
+{
+    struct Options
+    {
+        bool perUser = false;            // product key in HKCU instead of HKLM
+        int liveProjects = 0;            // projects registered in the global catalog
+        int removedProjects = 0;         // projects already removed from it
+        bool brokenCatalog = false;      // the catalog without its "switch.bin"
+        bool movedShortcuts = false;     // the four program-group shortcuts in another group
+        bool canaries = false;           // foreign files, shortcuts, keys and values beside ours
+        bool runPrograms = false;        // the product and its dispatcher running
+        bool stubbornDispatcher = false; // ... and the dispatcher ignoring the request to end
+        std::string uninstaller;         // the real Uninstall.exe to copy into the program folder
+        std::string fakeProgram;         // FakeProduct.exe, copied as Vantrel.exe and Dispatcher.exe
+    };
+
+    // Clears first, then stages everything the options ask for.
+    void Install (Options const & options);
+    // Removes everything a stage may have made (ending the fake programs first).
+    void Clear ();
+
+    // The parts, for callers that need only one of them.
+    void InstallFiles (Options const & options);
+    void InstallCatalog (Options const & options);
+    void InstallShortcuts (Options const & options);
+    void InstallRegistry (Options const & options);
+    // Starts the product and the dispatcher from the program folder and waits for their windows.
+    void StartPrograms (bool stubbornDispatcher);
+
+    void ClearPrograms ();
+    void ClearFiles ();
+    void ClearShortcuts ();
+    void ClearRegistry ();
+
+    // The quoted path of Uninstall.exe, as the Uninstall entry holds it.
+    std::string UninstallString ();
+}
