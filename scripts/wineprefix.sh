@@ -3,7 +3,8 @@
 vantrel_start_wine() {
   export WINEPREFIX="$1"
   export WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree,mshtml="
+  # No Gecko/Mono installers; no menu builder holding shortcuts open at random.
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "Initialising the Wine prefix $WINEPREFIX"
     wineboot -i >/dev/null 2>&1 || true
