@@ -48,6 +48,7 @@ namespace CatalogWriter
         MutexLock lock (db.GetMutex ());
         WriteTransaction xact (db, catalog.GetTransactionFolder ());
         db.SetStamp (contents.stamp);
+        db.String (0).Set (contents.label);
         long id = 1;
         for (long second : contents.projectSeconds)
         {

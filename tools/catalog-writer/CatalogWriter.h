@@ -18,6 +18,8 @@ namespace CatalogWriter
         // Notes of the user table (not looked at by the project check).
         int userNotes = 0;
         long stamp = ReadableStamp;
+        // The first of the database's strings.
+        std::string label;
     };
 
     // Creates the folders as needed and replaces any database already there.

@@ -1,0 +1,126 @@
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CatalogWriter.h"
+#include "ProductKeyScratch.h"
+#include "catalog/ProjectCheck.h"
+#include "shell/Exception.h"
+#include "support/ScratchFolder.h"
+
+namespace
+{
+    // The hive is decided once per process: every case keeps a program folder
+    // under HKEY_CURRENT_USER, so the decision is always the per-user key.
+    class ProjectCheck : public ::testing::Test
+    {
+    protected:
+        ProjectCheck () : _folder ("catalog-check")
+        {
+            CatalogTests::ProductKeys::Set (HKEY_CURRENT_USER, "ProgramPath", "C:\\Program Files\\Vantrel");
+        }
+
+        void SetCatalogPath (std::string const & path)
+        {
+            CatalogTests::ProductKeys::Set (HKEY_CURRENT_USER, "CatalogPath", path);
+        }
+        std::string Catalog () const { return _folder / "Catalog"; }
+
+        CatalogTests::ProductKeys _keys;
+        TestKit::ScratchFolder _folder;
+    };
+
+    void ExpectMissingDatabase ()
+    {
+        try
+        {
+            HasCatalogProjects ();
+            ADD_FAILURE () << "no failure";
+        }
+        catch (Win::ExitException const & e)
+        {
+            EXPECT_STREQ ("Cannot find global database: Run setup again.", e.GetText ());
+            EXPECT_STREQ ("", e.GetObjectName ());
+        }
+    }
+}
+
+TEST_F (ProjectCheck, NoCatalogFolderMeansNoProjects)
+{
+    // No value, an empty value, a folder that does not exist.
+    EXPECT_FALSE (HasCatalogProjects ());
+    SetCatalogPath ("");
+    EXPECT_FALSE (HasCatalogProjects ());
+    SetCatalogPath (_folder / "Missing");
+    ::SetLastError (0xdeadbeef);
+    EXPECT_FALSE (HasCatalogProjects ());
+    EXPECT_EQ (0u, ::GetLastError ());
+    EXPECT_FALSE (TestKit::PathExists (_folder / "Missing"));
+}
+
+TEST_F (ProjectCheck, CatalogWithoutSwitchFileIsABrokenInstallation)
+{
+    TestKit::MakeDirs (Catalog () + "\\Database");
+    SetCatalogPath (Catalog ());
+    ExpectMissingDatabase ();
+    // Nothing was created by the attempt.
+    EXPECT_FALSE (TestKit::PathExists (Catalog () + "\\Database\\switch.bin"));
+
+    // A file in place of the folder.
+    TestKit::WriteFile (_folder / "NotAFolder", "x");
+    SetCatalogPath (_folder / "NotAFolder");
+    ExpectMissingDatabase ();
+}
+
+TEST_F (ProjectCheck, OnlyLiveProjectsCount)
+{
+    struct Case
+    {
+        char const * name;
+        std::vector<long> projects;
+        int users;
+        long stamp;
+        bool expected;
+    } const cases [] = {
+        { "empty table", {}, 0, 1, false },
+        { "all removed", { -1, -1, -1 }, 0, 2, false },
+        { "removed, live", { -1, 5 }, 0, 3, true },
+        { "live, removed", { 7, -1 }, 0, 4, true },
+        { "users only", {}, 3, 5, false },
+        // A fresh database object holds stamp -1 and does not load such a file.
+        { "stamp -1", { 5, 6 }, 0, -1, false },
+    };
+    SetCatalogPath (Catalog () + "\\");
+    for (auto const & c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        CatalogWriter::Contents contents;
+        contents.projectSeconds = c.projects;
+        contents.userNotes = c.users;
+        contents.stamp = c.stamp;
+        CatalogWriter::WriteCatalog (Catalog (), contents);
+        EXPECT_EQ (c.expected, HasCatalogProjects ());
+    }
+}
+
+TEST_F (ProjectCheck, DamagedDatabaseFailureReachesTheCaller)
+{
+    CatalogWriter::WriteCatalog (Catalog (), 1, 0);
+    TestKit::WriteFile (Catalog () + "\\Database\\switch.bin", std::string (1, '\x00'));
+    SetCatalogPath (Catalog ());
+    try
+    {
+        HasCatalogProjects ();
+        ADD_FAILURE ();
+    }
+    catch (Win::Exception const & e)
+    {
+        EXPECT_STREQ ("Database error: Switch file corrupt", e.GetText ());
+    }
+    // The files were closed again: the next check reads the repaired catalog.
+    TestKit::WriteFile (Catalog () + "\\Database\\switch.bin", std::string (1, '\xC6'));
+    EXPECT_TRUE (HasCatalogProjects ());
+}
