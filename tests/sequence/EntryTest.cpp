@@ -4,6 +4,7 @@
 #include <objbase.h>
 
 #include <exception>
+#include <limits>
 #include <new>
 #include <string>
 
@@ -56,7 +57,7 @@ TEST (ProcessHandlers, OutOfMemoryBecomesAnExceptionWhileInstalled)
     {
         ProcessHandlers handlers;
         EXPECT_NE (before, std::get_new_handler ());
-        volatile size_t huge = static_cast<size_t> (1) << 62;
+        volatile size_t huge = std::numeric_limits<size_t>::max () - 4096;
         ::SetLastError (0xdeadbeef);
         try
         {

@@ -109,13 +109,13 @@ namespace
         }
 
         // Everything is gone once the uninstaller and then its clone have ended.
-        void ExpectAllRemoved () const
+        void ExpectAllRemoved (HKEY hive = HKEY_CURRENT_USER) const
         {
             EXPECT_FALSE (TestKit::PathExists (_program + "\\Vantrel.exe"));
             EXPECT_FALSE (TestKit::PathExists (_program + "\\Dispatcher.exe"));
             EXPECT_FALSE (TestKit::PathExists (_program + "\\" + HelpFolderName));
             EXPECT_FALSE (TestKit::PathExists (_catalog));
-            EXPECT_FALSE (TestKit::KeyExists (HKEY_CURRENT_USER, ProductKey));
+            EXPECT_FALSE (TestKit::KeyExists (hive, ProductKey));
             EXPECT_TRUE (WaitUntilGone (Uninstaller (), Long));
             EXPECT_TRUE (WaitUntilGone (_program, Long));
             EXPECT_TRUE (WaitUntilGone (ClonePath (), Long));
@@ -177,6 +177,22 @@ TEST_F (Uninstall, YesWithoutLiveProjectsRemovesEverything)
     ExpectCompletionBox (app);
     EXPECT_EQ (0u, app.ExitCode (Long));
     ExpectAllRemoved ();
+}
+
+TEST_F (Uninstall, PerMachineInstallationIsRemovedAlike)
+{
+    TestKit::DeleteKeyTree (HKEY_CURRENT_USER, MakerKey);
+    TestKit::SetStringValue (HKEY_LOCAL_MACHINE, ProductKey, "ProgramPath", _program.c_str ());
+    TestKit::SetStringValue (HKEY_LOCAL_MACHINE, ProductKey, "CatalogPath", _catalog.c_str ());
+    MakeCatalog (0, 0);
+    TestKit::ChildProcess app = Start ();
+    HWND dlg = WaitForDialog (app);
+    ASSERT_NE (nullptr, dlg);
+    TestKit::PressButton (dlg, 1001);
+    ASSERT_TRUE (TestKit::WaitGone (dlg, Long));
+    ExpectCompletionBox (app);
+    EXPECT_EQ (0u, app.ExitCode (Long));
+    ExpectAllRemoved (HKEY_LOCAL_MACHINE);
 }
 
 struct ProjectsCase
