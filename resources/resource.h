@@ -1,6 +1,10 @@
 /* Resource identifiers of Uninstall.exe (shared by the resource script and the code). */
 #pragma once
 
+/* winuser.h names a cursor IDC_NO; in this program it is the dialog's button. */
+#include <windows.h>
+#undef IDC_NO
+
 #define IDS_CLASS_NAME      1       /* "VantrelUninstall", the main window's class */
 
 #define IDB_PRODUCT         101     /* the product picture of the confirmation dialog */
