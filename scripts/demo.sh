@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The uninstaller end to end, as a user meets it:
+#   scripts/demo.sh [build-dir]        (default build/x64)
+# Installs what is missing, builds, prepares the Wine prefix, stages a
+# per-machine Vantrel installation with two live projects, and removes it
+# through the system's list of installed programs ("wine uninstaller --remove",
+# which starts the entry's UninstallString). With a working display you answer
+# the dialogs yourself; without one (or with VANTREL_DEMO_AUTO=1) the run goes
+# on a private Xvfb display and DemoDriver.exe answers "Yes, Remove Vantrel",
+# Yes to the projects question and OK to the completion box, capturing each
+# window into docs/screenshots/. Ends with a before/after report.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build/x64}
+
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" x64 "$build"
+build=$(cd "$build" && pwd)
+bin=$build/bin
+run="$build/wine-run"
+
+. "$root/scripts/xvfb.sh"
+. "$root/scripts/wineprefix.sh"
+auto=${VANTREL_DEMO_AUTO:-}
+if [ -z "$auto" ]; then
+  if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then auto=0; else auto=1; fi
+fi
+if [ "$auto" = 1 ]; then
+  # A private display: never the user's.
+  unset DISPLAY
+fi
+work=$(mktemp -d)
+cleanup() { vantrel_stop_wine; vantrel_stop_xvfb; rm -rf "$work"; }
+trap cleanup EXIT
+vantrel_start_xvfb
+vantrel_start_wine "$build/wineprefix"
+
+# Without a window manager Wine leaves the windows without caption and frame
+# unless it draws them itself: it does on the private display, so that the
+# screenshots show the captions.
+if [ "$auto" = 1 ]; then
+  "$run" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null
+else
+  "$run" reg delete 'HKCU\Software\Wine\X11 Driver' /v Decorated /f >/dev/null 2>&1 || true
+fi
+
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+uninstaller='C:\Program Files\Quorvance\Vantrel\Uninstall.exe'
+
+echo "== Staging a per-machine installation"
+"$run" "$bin/Stage.exe" install --live 2 --removed 1
+"$run" "$bin/Stage.exe" report | tr -d '\r' >"$work/before.txt"
+echo "$(grep -c '^present' "$work/before.txt") items present; the system's list of installed programs holds:"
+"$run" uninstaller --list | tr -d '\r' | sed 's/^/    /'
+
+echo "== Removing Vantrel through its Uninstall entry (wine uninstaller --remove Vantrel)"
+status=0
+if [ "$auto" = 1 ]; then
+  mkdir -p "$work/shots"
+  "$run" "$bin/DemoDriver.exe" --run 'C:\windows\system32\uninstaller.exe --remove Vantrel' \
+      --shots "$(winpath "$work/shots")" --projects yes --timeout 120 --wait-gone "$uninstaller" \
+      | tr -d '\r' | sed 's/^/    /' || status=$?
+else
+  echo "    Answer the dialog on your display."
+  "$run" uninstaller --remove Vantrel || status=$?
+  # The clone removes Uninstall.exe once the uninstaller has ended.
+  exe="$build/wineprefix/drive_c/Program Files/Quorvance/Vantrel/Uninstall.exe"
+  for _ in $(seq 1 60); do [ -e "$exe" ] || break; sleep 0.5; done
+fi
+
+echo "== Before and after"
+"$run" "$bin/Stage.exe" report | tr -d '\r' >"$work/after.txt"
+"$run" "$bin/Stage.exe" compare "$(winpath "$work/before.txt")" "$(winpath "$work/after.txt")" \
+  | tr -d '\r' >"$work/compare.txt"
+for what in removed remains changed added kept LOST; do
+  n=$(grep -c "^$what " "$work/compare.txt" || true)
+  [ "$n" = 0 ] && continue
+  echo "-- $what ($n)"
+  grep "^$what " "$work/compare.txt" | sed "s/^$what *//; s/^/    /"
+done
+tail -n 1 "$work/compare.txt"
+echo "The system's list of installed programs now holds:"
+"$run" uninstaller --list | tr -d '\r' | sed 's/^/    /'
+
+if [ "$auto" = 1 ] && ls "$work/shots"/*.bmp >/dev/null 2>&1; then
+  mkdir -p "$root/docs/screenshots"
+  for bmp in "$work/shots"/*.bmp; do
+    png="$root/docs/screenshots/$(basename "${bmp%.bmp}").png"
+    convert "$bmp" "$png"
+    echo "screenshot: ${png#$root/}"
+  done
+fi
+exit "$status"
