@@ -1,7 +1,5 @@
 #include "uninstall/UninstallDlgCtrl.h"
 
-// winuser.h names a cursor IDC_NO; here it is the dialog's "No, Wait!" button.
-#undef IDC_NO
 #include "resources/resource.h"
 #include "shell/CenterOnDesktop.h"
 

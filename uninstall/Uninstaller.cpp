@@ -3,8 +3,6 @@
 #include <objbase.h>
 
 #include "catalog/ProjectCheck.h"
-// winuser.h names a cursor IDC_NO; here it is the dialog's "No, Wait!" button.
-#undef IDC_NO
 #include "resources/resource.h"
 #include "shell/DialogController.h"
 #include "shell/Exception.h"

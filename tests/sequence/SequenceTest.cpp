@@ -288,3 +288,17 @@ TEST_F (Uninstall, FailingStepEndsSilentlyAndTheCloneStillRuns)
     EXPECT_TRUE (WaitUntilGone (ClonePath (), Long));
     EXPECT_TRUE (TestKit::PathExists (_program + "\\" + HelpFolderName));
 }
+
+TEST_F (Uninstall, BrokenCatalogStopsBeforeAnyRemoval)
+{
+    // A catalog folder without its database: the project check raises before
+    // anything is removed and before the clone is made.
+    TestKit::MakeDirs (_catalog);
+    TestKit::ChildProcess app = Start ();
+    HWND dlg = WaitForDialog (app);
+    ASSERT_NE (nullptr, dlg);
+    TestKit::PressButton (dlg, 1001);
+    EXPECT_EQ (0u, app.ExitCode (Long));
+    ::Sleep (1000);
+    EXPECT_TRUE (NothingRemoved ());
+}
