@@ -1,0 +1,382 @@
+// Whole uninstalls as a user runs them: a staged installation, the real
+// Uninstall.exe started from its program folder (or through the system's list
+// of installed programs), its dialog and boxes answered by finding and pressing
+// them, and the machine state (files, shortcuts, registry, temporary folder,
+// running programs) read back item by item.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Stage.h"
+#include "support/ChildProcess.h"
+#include "support/WindowProbe.h"
+
+namespace
+{
+    char const Caption [] = "Vantrel Uninstaller";
+    char const CompletionText [] =
+        "Deinstallation completed.\n\nVantrel has been succesfully removed from your computer.";
+    char const ProjectsText [] =
+        "There are still projects from which you have not defected.\n"
+        "The uninstall will remove all information about those projects.\n\n"
+        "If you want to notify other Vantrel project members, quit the uninstall now\n"
+        "and start Vantrel, visit all projects and defect from each one of them.\n\n"
+        "Do you want to continue the Vantrel uninstall ?";
+    char const SystemUninstaller [] = "C:\\windows\\system32\\uninstaller.exe";
+    int const YesRemoveButton = 1001;
+    DWORD const Long = 60000;
+
+    std::string InProgramFolder (char const * name) { return Stage::Join (Stage::GetLayout ().programFolder, name); }
+    std::string InPrograms (char const * group, char const * name)
+    {
+        return Stage::Join (Stage::Join (Stage::GetLayout ().programs, group), name);
+    }
+
+    // What a report says, as comparable text: one line per item.
+    std::vector<std::string> Lines (std::vector<Stage::Item> const & report)
+    {
+        std::vector<std::string> lines;
+        for (Stage::Item const & item : report)
+            lines.push_back (Stage::FormatItem (item));
+        return lines;
+    }
+
+    bool IsPresent (std::vector<Stage::Item> const & report, std::string const & name)
+    {
+        Stage::Item const * item = Stage::FindItem (report, name);
+        return item != nullptr && item->present;
+    }
+
+    // Runs a program and gives what it wrote to its standard output.
+    std::string Capture (std::string commandLine)
+    {
+        SECURITY_ATTRIBUTES sa = {};
+        sa.nLength = sizeof (sa);
+        sa.bInheritHandle = TRUE;
+        char temp [MAX_PATH + 1] = "";
+        ::GetTempPathA (sizeof (temp), temp);
+        std::string const file = std::string (temp) + "scenario-capture.txt";
+        HANDLE out = ::CreateFileA (file.c_str (), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    &sa, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+        if (out == INVALID_HANDLE_VALUE)
+            return "(cannot capture)";
+        STARTUPINFOA si = {};
+        si.cb = sizeof (si);
+        si.dwFlags = STARTF_USESTDHANDLES;
+        si.hStdOutput = out;
+        si.hStdError = out;
+        si.hStdInput = nullptr;
+        PROCESS_INFORMATION pi = {};
+        std::string text;
+        if (::CreateProcessA (nullptr, &commandLine [0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi))
+        {
+            ::WaitForSingleObject (pi.hProcess, Long);
+            ::CloseHandle (pi.hThread);
+            ::CloseHandle (pi.hProcess);
+            DWORD size = ::GetFileSize (out, nullptr);
+            text.resize (size);
+            DWORD got = 0;
+            ::SetFilePointer (out, 0, nullptr, FILE_BEGIN);
+            if (size != 0)
+                ::ReadFile (out, &text [0], size, &got, nullptr);
+            text.resize (got);
+        }
+        ::CloseHandle (out);
+        ::DeleteFileA (file.c_str ());
+        return text;
+    }
+
+    std::string InstalledProgramsList ()
+    {
+        return Capture (std::string (SystemUninstaller) + " --list");
+    }
+}
+
+class Scenario : public testing::Test
+{
+protected:
+    void SetUp () override { Stage::Clear (); }
+    void TearDown () override { Stage::Clear (); }
+
+    Stage::Options Standard () const
+    {
+        Stage::Options o;
+        o.uninstaller = Stage::Join (TestKit::ProgramFolder (), "Uninstall.exe");
+        o.fakeProgram = Stage::Join (TestKit::ProgramFolder (), "FakeProduct.exe");
+        return o;
+    }
+
+    // The installed copy, started the way its Start-menu shortcut starts it.
+    TestKit::ChildProcess StartInstalled () const
+    {
+        return TestKit::ChildProcess (InProgramFolder ("Uninstall.exe"), "");
+    }
+
+    // Presses "Yes, Remove Vantrel" in dialog 103; the moment of the press is kept.
+    void Confirm (DWORD pid = 0)
+    {
+        HWND dialog = TestKit::WaitForWindow (Caption, Long, "#32770", pid);
+        ASSERT_NE (nullptr, dialog) << "no confirmation dialog";
+        ASSERT_NE (nullptr, ::GetDlgItem (dialog, YesRemoveButton)) << "the first window is not dialog 103";
+        EXPECT_EQ ("Yes, Remove Vantrel", TestKit::ReadDialog (dialog).ButtonText (YesRemoveButton));
+        _confirmedAt = ::GetTickCount ();
+        ASSERT_TRUE (TestKit::PressButton (dialog, YesRemoveButton));
+        ASSERT_TRUE (TestKit::WaitGone (dialog, Long));
+    }
+
+    void AnswerProjects (int answer, DWORD pid = 0)
+    {
+        TestKit::BoxAnswerer box (Caption, answer, Long, pid);
+        ASSERT_TRUE (box.Result ().found) << "no projects question";
+        EXPECT_EQ (ProjectsText, box.Result ().text);
+        EXPECT_EQ (IDNO, box.Result ().defaultId);
+    }
+
+    void CloseCompletion (DWORD pid = 0)
+    {
+        TestKit::BoxAnswerer box (Caption, IDOK, Long, pid);
+        ASSERT_TRUE (box.Result ().found) << "no completion box";
+        _completedAt = ::GetTickCount ();
+        EXPECT_EQ (CompletionText, box.Result ().text);
+    }
+
+    // The clone removes Uninstall.exe and the program folder after the
+    // uninstaller has ended, and the system then removes the clone's copy.
+    void WaitForClone ()
+    {
+        std::string const exe = InProgramFolder ("Uninstall.exe");
+        std::string const clone = Stage::Join (Stage::GetLayout ().tempFolder, "Clone.exe");
+        for (int i = 0; i < 600; ++i)
+        {
+            if (::GetFileAttributesA (exe.c_str ()) == INVALID_FILE_ATTRIBUTES &&
+                ::GetFileAttributesA (clone.c_str ()) == INVALID_FILE_ATTRIBUTES)
+                return;
+            ::Sleep (50);
+        }
+        ADD_FAILURE () << "the clone did not finish within 30 s";
+    }
+
+    // After a full run: every item of the product gone, the provider value
+    // emptied, every foreign item (when staged) still there.
+    void ExpectAllRemoved (std::vector<Stage::Item> const & after, bool canaries,
+                           std::vector<std::string> const & except = {})
+    {
+        for (Stage::Item const & item : after)
+        {
+            bool excepted = false;
+            for (std::string const & name : except)
+                excepted = excepted || ::lstrcmpiA (name.c_str (), item.name.c_str ()) == 0;
+            if (excepted)
+                continue;
+            switch (item.role)
+            {
+            case Stage::Role::Product:
+                EXPECT_FALSE (item.present) << "left behind: " << Stage::FormatItem (item);
+                break;
+            case Stage::Role::Emptied:
+                EXPECT_TRUE (item.present && item.value.empty ()) << "not emptied: " << Stage::FormatItem (item);
+                break;
+            case Stage::Role::Canary:
+                // Staged ones are compared with the state before by the caller.
+                EXPECT_TRUE (canaries || !item.present) << "foreign item: " << Stage::FormatItem (item);
+                break;
+            case Stage::Role::Other:
+                break;
+            }
+        }
+        // The maker's key goes only when nothing else is left in it.
+        EXPECT_EQ (canaries, IsPresent (after, "HKLM\\Software\\Quorvance") ||
+                                 IsPresent (after, "HKCU\\Software\\Quorvance"));
+    }
+
+    DWORD _confirmedAt = 0;
+    DWORD _completedAt = 0;
+};
+
+TEST_F (Scenario, PerMachineThroughTheInstalledProgramsList)
+{
+    Stage::Install (Standard ());
+    ASSERT_NE (std::string::npos, InstalledProgramsList ().find ("Vantrel|||Vantrel"));
+
+    TestKit::ChildProcess list (SystemUninstaller, "--remove Vantrel");
+    Confirm ();
+    CloseCompletion ();
+    EXPECT_EQ (0u, list.ExitCode (Long));
+    WaitForClone ();
+
+    std::vector<Stage::Item> after = Stage::TakeReport ();
+    ExpectAllRemoved (after, false);
+    EXPECT_EQ (std::string::npos, InstalledProgramsList ().find ("Vantrel"));
+}
+
+TEST_F (Scenario, PerUser)
+{
+    Stage::Options o = Standard ();
+    o.perUser = true;
+    Stage::Install (o);
+    ASSERT_TRUE (IsPresent (Stage::TakeReport (), "HKCU\\Software\\Quorvance\\Vantrel"));
+    ASSERT_FALSE (IsPresent (Stage::TakeReport (), "HKLM\\Software\\Quorvance\\Vantrel"));
+
+    TestKit::ChildProcess run = StartInstalled ();
+    Confirm (run.Id ());
+    CloseCompletion (run.Id ());
+    EXPECT_EQ (0u, run.ExitCode (Long));
+    WaitForClone ();
+    ExpectAllRemoved (Stage::TakeReport (), false);
+}
+
+TEST_F (Scenario, LiveProjectsAnsweredNoThenYes)
+{
+    Stage::Options o = Standard ();
+    o.liveProjects = 2;
+    o.removedProjects = 1;
+    Stage::Install (o);
+    std::vector<std::string> const before = Lines (Stage::TakeReport ());
+    {
+        TestKit::ChildProcess run = StartInstalled ();
+        Confirm (run.Id ());
+        AnswerProjects (IDNO, run.Id ());
+        EXPECT_EQ (0u, run.ExitCode (Long));
+        EXPECT_EQ (0, TestKit::CountWindows (Caption));
+    }
+    EXPECT_EQ (before, Lines (Stage::TakeReport ())) << "No must leave everything in place";
+
+    TestKit::ChildProcess run = StartInstalled ();
+    Confirm (run.Id ());
+    AnswerProjects (IDYES, run.Id ());
+    CloseCompletion (run.Id ());
+    EXPECT_EQ (0u, run.ExitCode (Long));
+    WaitForClone ();
+    ExpectAllRemoved (Stage::TakeReport (), false);
+}
+
+TEST_F (Scenario, RunningProductAndDispatcherAreClosedAndTheirFilesRemoved)
+{
+    Stage::Options o = Standard ();
+    o.runPrograms = true;
+    Stage::Install (o);
+    std::vector<Stage::Item> const before = Stage::TakeReport ();
+    ASSERT_TRUE (IsPresent (before, Stage::ProductClass));
+    ASSERT_TRUE (IsPresent (before, Stage::DispatcherClass));
+
+    TestKit::ChildProcess run = StartInstalled ();
+    Confirm (run.Id ());
+    CloseCompletion (run.Id ());
+    EXPECT_EQ (0u, run.ExitCode (Long));
+    WaitForClone ();
+    std::vector<Stage::Item> const after = Stage::TakeReport ();
+    EXPECT_FALSE (IsPresent (after, InProgramFolder ("Vantrel.exe")));
+    EXPECT_FALSE (IsPresent (after, InProgramFolder ("Dispatcher.exe")));
+    ExpectAllRemoved (after, false);
+}
+
+TEST_F (Scenario, DispatcherIgnoringTheRequestDelaysTheRunByItsWait)
+{
+    Stage::Options o = Standard ();
+    o.runPrograms = true;
+    o.stubbornDispatcher = true;
+    Stage::Install (o);
+
+    TestKit::ChildProcess run = StartInstalled ();
+    Confirm (run.Id ());
+    CloseCompletion (run.Id ());
+    EXPECT_EQ (0u, run.ExitCode (Long));
+    // The dispatcher's fixed wait of 10 s passed before anything was removed.
+    EXPECT_GE (_completedAt - _confirmedAt, 9500u);
+    WaitForClone ();
+
+    std::vector<Stage::Item> const after = Stage::TakeReport ();
+    EXPECT_FALSE (IsPresent (after, Stage::ProductClass));
+    EXPECT_TRUE (IsPresent (after, Stage::DispatcherClass)) << "the stubborn dispatcher is still running";
+    // The running dispatcher's file may resist, and with it the program folder;
+    // everything else is gone.
+    ExpectAllRemoved (after, false, { InProgramFolder ("Dispatcher.exe"), Stage::GetLayout ().programFolder,
+                                      Stage::DispatcherClass });
+}
+
+TEST_F (Scenario, ShortcutsMovedIntoAnotherGroup)
+{
+    Stage::Options o = Standard ();
+    o.movedShortcuts = true;
+    Stage::Install (o);
+    ASSERT_TRUE (IsPresent (Stage::TakeReport (), InPrograms (Stage::MovedGroup, "Uninstall.lnk")));
+    ASSERT_FALSE (IsPresent (Stage::TakeReport (), InPrograms (Stage::MakerGroup, "")));
+
+    TestKit::ChildProcess run = StartInstalled ();
+    Confirm (run.Id ());
+    CloseCompletion (run.Id ());
+    EXPECT_EQ (0u, run.ExitCode (Long));
+    WaitForClone ();
+    std::vector<Stage::Item> const after = Stage::TakeReport ();
+    ExpectAllRemoved (after, false);
+    // The user's own group stays, emptied.
+    EXPECT_TRUE (IsPresent (after, Stage::Join (Stage::GetLayout ().programs, Stage::MovedGroup)));
+}
+
+TEST_F (Scenario, BrokenCatalogRemovesNothing)
+{
+    Stage::Options o = Standard ();
+    o.liveProjects = 1;
+    o.brokenCatalog = true;
+    Stage::Install (o);
+    std::vector<std::string> const before = Lines (Stage::TakeReport ());
+
+    TestKit::ChildProcess run = StartInstalled ();
+    Confirm (run.Id ());
+    // No box at all: the process ends by itself (a box would hold it up).
+    EXPECT_EQ (0u, run.ExitCode (Long));
+    EXPECT_EQ (0, TestKit::CountWindows (Caption));
+    EXPECT_EQ (before, Lines (Stage::TakeReport ()));
+}
+
+class CanaryScenario : public Scenario, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P (CanaryScenario, EveryForeignItemSurvives)
+{
+    Stage::Options o = Standard ();
+    o.canaries = true;
+    o.movedShortcuts = GetParam ();
+    Stage::Install (o);
+    std::vector<Stage::Item> const before = Stage::TakeReport ();
+    int staged = 0;
+    for (Stage::Item const & item : before)
+        staged += item.role == Stage::Role::Canary && item.present;
+    ASSERT_GE (staged, 17);
+
+    TestKit::ChildProcess run = StartInstalled ();
+    Confirm (run.Id ());
+    CloseCompletion (run.Id ());
+    EXPECT_EQ (0u, run.ExitCode (Long));
+    // The foreign files keep the program folder; Uninstall.exe goes all the same.
+    std::string const exe = InProgramFolder ("Uninstall.exe");
+    for (int i = 0; i < 600 && ::GetFileAttributesA (exe.c_str ()) != INVALID_FILE_ATTRIBUTES; ++i)
+        ::Sleep (50);
+
+    std::vector<Stage::Item> const after = Stage::TakeReport ();
+    for (Stage::Item const & was : before)
+    {
+        if (was.role != Stage::Role::Canary || !was.present)
+            continue;
+        Stage::Item const * now = Stage::FindItem (after, was.name, was.kind.c_str ());
+        ASSERT_NE (nullptr, now);
+        EXPECT_TRUE (now->present) << "foreign item lost: " << Stage::FormatItem (was);
+        EXPECT_EQ (was.value, now->value) << was.name;
+    }
+    ExpectAllRemoved (after, true,
+                      { Stage::GetLayout ().programFolder, InProgramFolder ("Help"),
+                        Stage::Join (Stage::GetLayout ().programs, Stage::MakerGroup) });
+    // The maker's group stays when it still holds another product's shortcut.
+    EXPECT_EQ (!GetParam (), IsPresent (after, Stage::Join (Stage::GetLayout ().programs, Stage::MakerGroup)));
+    EXPECT_TRUE (IsPresent (after, Stage::GetLayout ().programFolder));
+    EXPECT_FALSE (IsPresent (after, InProgramFolder ("Uninstall.exe")));
+}
+
+INSTANTIATE_TEST_SUITE_P (Shortcuts, CanaryScenario, testing::Values (false, true),
+                          [] (testing::TestParamInfo<bool> const & info) {
+                              return std::string (info.param ? "Moved" : "InTheMakersGroup");
+                          });
