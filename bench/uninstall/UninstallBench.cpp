@@ -39,33 +39,37 @@ namespace
         return text.substr (0, text.find_last_of ('\\'));
     }
 
+    struct BoxSearch
+    {
+        DWORD pid;
+        bool wantDialog;
+        HWND found;
+    };
+
+    BOOL CALLBACK MatchBox (HWND w, LPARAM p)
+    {
+        BoxSearch & s = *reinterpret_cast<BoxSearch *> (p);
+        char cls [16] = "";
+        char caption [64] = "";
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId (w, &owner);
+        ::GetClassNameA (w, cls, sizeof (cls));
+        ::GetWindowTextA (w, caption, sizeof (caption));
+        if (owner != s.pid || !::IsWindowVisible (w) || lstrcmpA (cls, "#32770") != 0 ||
+            lstrcmpA (caption, Caption) != 0)
+            return TRUE;
+        // Dialog 103 has the "Yes, Remove Vantrel" button; the boxes do not.
+        bool isDialog = ::GetDlgItem (w, 1001) != nullptr;
+        if (isDialog != s.wantDialog)
+            return TRUE;
+        s.found = w;
+        return FALSE;
+    }
+
     HWND FindBox (DWORD pid, bool wantDialog)
     {
-        struct Search
-        {
-            DWORD pid;
-            bool wantDialog;
-            HWND found;
-        } search = { pid, wantDialog, nullptr };
-        ::EnumWindows (
-            [] (HWND w, LPARAM p) -> BOOL {
-                Search & s = *reinterpret_cast<Search *> (p);
-                char cls [16] = "";
-                char caption [64] = "";
-                DWORD owner = 0;
-                ::GetWindowThreadProcessId (w, &owner);
-                ::GetClassNameA (w, cls, sizeof (cls));
-                ::GetWindowTextA (w, caption, sizeof (caption));
-                if (owner != s.pid || !::IsWindowVisible (w) || lstrcmpA (cls, "#32770") != 0 ||
-                    lstrcmpA (caption, Caption) != 0)
-                    return TRUE;
-                bool isDialog = ::GetDlgItem (w, 1001) != nullptr;
-                if (isDialog != s.wantDialog)
-                    return TRUE;
-                s.found = w;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM> (&search));
+        BoxSearch search = { pid, wantDialog, nullptr };
+        ::EnumWindows (MatchBox, reinterpret_cast<LPARAM> (&search));
         return search.found;
     }
 
