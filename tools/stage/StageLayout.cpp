@@ -121,7 +121,7 @@ namespace Stage
 
 namespace Stage
 {
-    std::vector<ShortcutSpec> ProductShortcuts (bool moved)
+    std::vector<ShortcutItem> ProductShortcuts (bool moved)
     {
         Layout const & l = GetLayout ();
         std::string const exe = Join (l.programFolder, "Vantrel.exe");
@@ -138,11 +138,11 @@ namespace Stage
         };
     }
 
-    std::vector<ShortcutSpec> CanaryShortcuts (bool moved)
+    std::vector<ShortcutItem> CanaryShortcuts (bool moved)
     {
         Layout const & l = GetLayout ();
         std::string const group = Join (l.programs, CanaryGroup);
-        std::vector<ShortcutSpec> links = {
+        std::vector<ShortcutItem> links = {
             { Join (group, "Uninstall.lnk"), Join (CanaryFolder, "Uninstall.exe"), "" },
             { Join (group, "Dispatcher.lnk"), Join (CanaryFolder, "Dispatcher.exe"), "" },
             { Join (l.desktop, CanaryDesktopLink), Join (CanaryFolder, "ZerbionEdit.exe"), "" },

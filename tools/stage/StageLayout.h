@@ -67,7 +67,7 @@ namespace Stage
 
 namespace Stage
 {
-    struct ShortcutSpec
+    struct ShortcutItem
     {
         std::string path;     // the .lnk file
         std::string target;   // what it starts
@@ -75,7 +75,7 @@ namespace Stage
     };
     // The installer's shortcuts: desktop, start-up, and the program group
     // (in "Quorvance", or in the moved group when moved is true).
-    std::vector<ShortcutSpec> ProductShortcuts (bool moved);
+    std::vector<ShortcutItem> ProductShortcuts (bool moved);
     // Another vendor's shortcuts, and one more of the maker's in its group when it is not moved.
-    std::vector<ShortcutSpec> CanaryShortcuts (bool moved);
+    std::vector<ShortcutItem> CanaryShortcuts (bool moved);
 }

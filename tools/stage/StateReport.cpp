@@ -120,13 +120,13 @@ namespace Stage
 
         // Shortcuts and their groups.
         for (bool moved : { false, true })
-            for (ShortcutSpec const & spec : ProductShortcuts (moved))
-                c.Shortcut (Role::Product, spec.path);
+            for (ShortcutItem const & item : ProductShortcuts (moved))
+                c.Shortcut (Role::Product, item.path);
         c.Folder (Role::Product, Join (l.programs, MakerGroup));
         c.Folder (Role::Other, Join (l.programs, MovedGroup));
         for (bool moved : { false, true })
-            for (ShortcutSpec const & spec : CanaryShortcuts (moved))
-                c.Shortcut (Role::Canary, spec.path);
+            for (ShortcutItem const & item : CanaryShortcuts (moved))
+                c.Shortcut (Role::Canary, item.path);
         c.Folder (Role::Canary, Join (l.programs, CanaryGroup));
 
         // Registry.
