@@ -8,6 +8,7 @@
 #include "platform/File.h"
 #include "platform/TempPath.h"
 #include "shell/Exception.h"
+#include "support/CatchWin.h"
 #include "support/ScratchFolder.h"
 
 namespace
@@ -32,20 +33,6 @@ namespace
         Win::FileHandle _h;
     };
 
-    template <class F>
-    Win::Exception Catch (F f)
-    {
-        try
-        {
-            f ();
-        }
-        catch (Win::Exception const & e)
-        {
-            return e;
-        }
-        ADD_FAILURE () << "no exception";
-        return Win::Exception ();
-    }
 }
 
 TEST_F (Files, TempPathHasNoTrailingSeparator)
@@ -96,7 +83,7 @@ TEST_F (Files, DeleteRaisesOnlyForAFileThatResists)
 
     TestKit::WriteFile (Path ("used.txt"));
     Holder holder (Path ("used.txt"));
-    Win::Exception e = Catch ([&] { File::Delete (Path ("used.txt").c_str ()); });
+    Win::Exception e = TestKit::CatchWin ([&] { File::Delete (Path ("used.txt").c_str ()); });
     EXPECT_STREQ ("File error: Cannot delete file.", e.GetText ());
     EXPECT_EQ (Path ("used.txt"), e.GetObjectName ());
     EXPECT_EQ (static_cast<DWORD> (ERROR_SHARING_VIOLATION), e.GetError ());
@@ -109,7 +96,7 @@ TEST_F (Files, CopyOverwritesAReadOnlyDestination)
     File::Copy (Path ("src.bin").c_str (), Path ("dst.bin").c_str ());
     EXPECT_EQ ("new content", TestKit::ReadFile (Path ("dst.bin")));
 
-    Win::Exception e = Catch ([&] { File::Copy (Path ("none.bin").c_str (), Path ("dst2.bin").c_str ()); });
+    Win::Exception e = TestKit::CatchWin ([&] { File::Copy (Path ("none.bin").c_str (), Path ("dst2.bin").c_str ()); });
     EXPECT_STREQ ("Cannot copy file", e.GetText ());
     EXPECT_EQ ("from: " + Path ("none.bin") + "\nto: " + Path ("dst2.bin"), e.GetObjectName ());
     EXPECT_EQ (static_cast<DWORD> (ERROR_FILE_NOT_FOUND), e.GetError ());
@@ -137,7 +124,7 @@ TEST_F (Files, OpenCreatesAMissingFileEmpty)
     file.Close (); // closing a closed file does nothing
     EXPECT_TRUE (TestKit::PathExists (Path ("new.bin")));
 
-    Win::Exception e = Catch ([&] { file.Open (Path ("no\\such\\folder\\f.bin").c_str ()); });
+    Win::Exception e = TestKit::CatchWin ([&] { file.Open (Path ("no\\such\\folder\\f.bin").c_str ()); });
     EXPECT_STREQ ("File error: Cannot open file", e.GetText ());
     EXPECT_EQ (Path ("no\\such\\folder\\f.bin"), e.GetObjectName ());
     EXPECT_NE (0u, e.GetError ());
@@ -156,7 +143,7 @@ TEST_F (Files, ReadWriteAndPosition)
     EXPECT_EQ (0, std::memcmp (buf, "cde", 3));
     EXPECT_EQ (6u, file.GetSize ());
 
-    Win::Exception e = Catch ([&] { file.Read (buf, 4); });
+    Win::Exception e = TestKit::CatchWin ([&] { file.Read (buf, 4); });
     EXPECT_STREQ ("Corrupt file: Attempt to read past end-of-file.", e.GetText ());
 
     file.Empty ();

@@ -8,6 +8,7 @@
 #include "platform/FileIter.h"
 #include "platform/Folder.h"
 #include "shell/Exception.h"
+#include "support/CatchWin.h"
 #include "support/ScratchFolder.h"
 
 namespace
@@ -34,20 +35,6 @@ namespace
         return names;
     }
 
-    template <class F>
-    Win::Exception Catch (F f)
-    {
-        try
-        {
-            f ();
-        }
-        catch (Win::Exception const & e)
-        {
-            return e;
-        }
-        ADD_FAILURE () << "no exception";
-        return Win::Exception ();
-    }
 }
 
 TEST_F (Folders, ListingsOfFilesAndFolders)
@@ -84,12 +71,12 @@ TEST_F (Folders, ListingFailures)
     EXPECT_EQ (0u, ::GetLastError ());
 
     std::string pattern = dir / "missing\\*.*";
-    Win::Exception files = Catch ([&] { FileIter it (pattern.c_str ()); });
+    Win::Exception files = TestKit::CatchWin ([&] { FileIter it (pattern.c_str ()); });
     EXPECT_STREQ ("Cannot list files.", files.GetText ());
     EXPECT_EQ (pattern, files.GetObjectName ());
     EXPECT_EQ (static_cast<DWORD> (ERROR_PATH_NOT_FOUND), files.GetError ());
 
-    Win::Exception folders = Catch ([&] { FolderIter it (pattern.c_str ()); });
+    Win::Exception folders = TestKit::CatchWin ([&] { FolderIter it (pattern.c_str ()); });
     EXPECT_STREQ ("Cannot list folders.", folders.GetText ());
     EXPECT_EQ (pattern, folders.GetObjectName ());
 }
@@ -105,7 +92,7 @@ TEST_F (Folders, IsFolderEmpty)
     TestKit::MakeDirs (dir / "folder\\sub");
     EXPECT_FALSE (IsFolderEmpty (Folder ("folder")));
 
-    Win::Exception e = Catch ([&] { IsFolderEmpty (Folder ("missing")); });
+    Win::Exception e = TestKit::CatchWin ([&] { IsFolderEmpty (Folder ("missing")); });
     EXPECT_STREQ ("Cannot list folders.", e.GetText ());
     EXPECT_EQ (dir / "missing\\*.*", e.GetObjectName ());
 }

@@ -8,6 +8,7 @@
 #include "platform/RegistryIter.h"
 #include "platform/RegistryKey.h"
 #include "shell/Exception.h"
+#include "support/CatchWin.h"
 #include "support/ScratchKey.h"
 
 namespace
@@ -24,20 +25,6 @@ namespace
         std::string Sub (std::string const & rel) const { return scratch.Sub (rel); }
     };
 
-    template <class F>
-    Win::Exception Catch (F f)
-    {
-        try
-        {
-            f ();
-        }
-        catch (Win::Exception const & e)
-        {
-            return e;
-        }
-        ADD_FAILURE () << "no exception";
-        return Win::Exception ();
-    }
 
     struct StringCase
     {
@@ -64,12 +51,12 @@ TEST_F (Registry, KeysKnowTheirPath)
 {
     EXPECT_EQ ("HKEY_CURRENT_USER\\Software\\VantrelTests\\registry", key.GetPath ());
 
-    Win::Exception e = Catch ([&] { ExistingRegistryKey missing (key, "missing"); });
+    Win::Exception e = TestKit::CatchWin ([&] { ExistingRegistryKey missing (key, "missing"); });
     EXPECT_STREQ ("Registry operation failed - cannot open existing key.", e.GetText ());
     EXPECT_EQ ("HKEY_CURRENT_USER\\Software\\VantrelTests\\registry\\missing", std::string (e.GetObjectName ()));
     EXPECT_EQ (static_cast<DWORD> (ERROR_FILE_NOT_FOUND), e.GetError ());
 
-    e = Catch ([&] { ReadOnlyRegistryKey missing (key, "missing"); });
+    e = TestKit::CatchWin ([&] { ReadOnlyRegistryKey missing (key, "missing"); });
     EXPECT_STREQ ("Registry operation failed - cannot open read-only key.", e.GetText ());
     EXPECT_EQ ("HKEY_CURRENT_USER\\Software\\VantrelTests\\registry\\missing", std::string (e.GetObjectName ()));
 }
@@ -110,7 +97,7 @@ TEST_F (Registry, GetStringCases)
             EXPECT_EQ (c.expected, key.GetString (c.name));
             continue;
         }
-        Win::Exception e = Catch ([&] { key.GetString (c.name); });
+        Win::Exception e = TestKit::CatchWin ([&] { key.GetString (c.name); });
         EXPECT_STREQ ("Registry operation failed. Wrong type of value.", e.GetText ());
         EXPECT_STREQ (c.name, e.GetObjectName ());
     }
@@ -132,7 +119,7 @@ TEST_F (Registry, SetStringOnAReadOnlyKey)
 {
     ReadOnlyRegistryKey readOnly (tests, "registry");
     EXPECT_FALSE (readOnly.SetString ("v", "x", true));
-    Win::Exception e = Catch ([&] { readOnly.SetString ("v", "x", false); });
+    Win::Exception e = TestKit::CatchWin ([&] { readOnly.SetString ("v", "x", false); });
     EXPECT_STREQ ("Registry operation failed. Writing a string.", e.GetText ());
     EXPECT_STREQ ("v", e.GetObjectName ());
     EXPECT_EQ (static_cast<DWORD> (ERROR_ACCESS_DENIED), e.GetError ());
@@ -147,7 +134,7 @@ TEST_F (Registry, DeleteValueAndSubKey)
     EXPECT_NO_THROW (key.DeleteSubKey ("missing"));
 
     TestKit::CreateKey (HKEY_CURRENT_USER, Sub ("parent\\child"));
-    Win::Exception e = Catch ([&] { key.DeleteSubKey ("parent"); });
+    Win::Exception e = TestKit::CatchWin ([&] { key.DeleteSubKey ("parent"); });
     EXPECT_STREQ ("Registry operation failed - cannot delete subkey", e.GetText ());
     EXPECT_STREQ ("parent", e.GetObjectName ());
     EXPECT_NE (0u, e.GetError ());
