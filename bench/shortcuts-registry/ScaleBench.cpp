@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/BenchClock.h"
 #include "platform/RegistryKey.h"
 #include "shell/Exception.h"
 #include "uninstall/ShortcutSearch.h"
@@ -18,17 +19,6 @@ namespace
 {
     char const BenchKey [] = "Software\\VantrelBench";
 
-    double Now ()
-    {
-        static LARGE_INTEGER const frequency = [] {
-            LARGE_INTEGER f;
-            ::QueryPerformanceFrequency (&f);
-            return f;
-        } ();
-        LARGE_INTEGER t;
-        ::QueryPerformanceCounter (&t);
-        return static_cast<double> (t.QuadPart) * 1000.0 / static_cast<double> (frequency.QuadPart);
-    }
 
     double PeakMiB ()
     {
@@ -128,9 +118,9 @@ int main ()
             FilePath folder (root);
             ShortcutFlags flags;
             ProductShortcutTest test ("C:\\nowhere\\Quorvance", "C:\\nowhere\\Vantrel");
-            double const start = Now ();
+            double const start = BenchNow ();
             bool all = FindShortcuts (folder, flags, test);
-            double const ms = Now () - start;
+            double const ms = BenchNow () - start;
             std::printf ("  %8d %12.1f %16.2f %14.1f%s\n", n, ms, ms * 1000.0 / n, PeakMiB (),
                          all ? "  (unexpected: found)" : "");
         }
@@ -145,9 +135,9 @@ int main ()
             RegistryRoot hive (HKEY_CURRENT_USER, "HKEY_CURRENT_USER");
             ExistingRegistryKey software (hive, "Software");
             ExistingRegistryKey key (software, "VantrelBench");
-            double const start = Now ();
+            double const start = BenchNow ();
             DeleteKeyContents (key);
-            double const ms = Now () - start;
+            double const ms = BenchNow () - start;
             bool const empty = IsKeyEmpty (key);
             std::printf ("  %8d %12.1f %16.2f %14.1f%s\n", n, ms, ms * 1000.0 / n, PeakMiB (),
                          empty ? "" : "  (unexpected: not empty)");

@@ -13,23 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "Stage.h"
 
 namespace
 {
     char const Caption [] = "Vantrel Uninstaller";
 
-    double Now ()
-    {
-        static LARGE_INTEGER const frequency = [] {
-            LARGE_INTEGER f;
-            ::QueryPerformanceFrequency (&f);
-            return f;
-        } ();
-        LARGE_INTEGER t;
-        ::QueryPerformanceCounter (&t);
-        return static_cast<double> (t.QuadPart) * 1000.0 / static_cast<double> (frequency.QuadPart);
-    }
 
     std::string OwnFolder ()
     {
@@ -75,8 +65,8 @@ namespace
 
     HWND WaitBox (DWORD pid, bool wantDialog, DWORD ms)
     {
-        double const until = Now () + ms;
-        while (Now () < until)
+        double const until = BenchNow () + ms;
+        while (BenchNow () < until)
         {
             if (HWND w = FindBox (pid, wantDialog))
                 return w;
@@ -107,13 +97,13 @@ namespace
         if (dialog != nullptr)
         {
             ::Sleep (200);  // fully up
-            double const start = Now ();
+            double const start = BenchNow ();
             ::PostMessageA (dialog, WM_COMMAND, MAKEWPARAM (1001, BN_CLICKED),
                             reinterpret_cast<LPARAM> (::GetDlgItem (dialog, 1001)));
             HWND done = WaitBox (pi.dwProcessId, false, 60000);
             if (done != nullptr)
             {
-                r.ms = Now () - start;
+                r.ms = BenchNow () - start;
                 ::Sleep (100);
                 ::PostMessageA (done, WM_COMMAND, IDOK, 0);
             }
@@ -144,7 +134,7 @@ namespace
     double TimeBaseline ()
     {
         Stage::Layout const & l = Stage::GetLayout ();
-        double const start = Now ();
+        double const start = BenchNow ();
         for (std::string const & file : Stage::ProductFiles ())
             DeleteFilePlain (file);
         for (std::string const & folder : Stage::ProductSubFolders ())
@@ -156,7 +146,7 @@ namespace
         op.pFrom = from;
         op.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOERRORUI;
         ::SHFileOperationA (&op);
-        for (Stage::ShortcutSpec const & link : Stage::ProductShortcuts (false))
+        for (Stage::ShortcutItem const & link : Stage::ProductShortcuts (false))
             DeleteFilePlain (link.path);
         ::RemoveDirectoryA (Stage::Join (l.programs, Stage::MakerGroup).c_str ());
         ::RegDeleteTreeA (HKEY_LOCAL_MACHINE, Stage::ProductKey);
@@ -183,7 +173,7 @@ namespace
         }
         DeleteFilePlain (Stage::Join (l.programFolder, "Uninstall.exe"));
         ::RemoveDirectoryA (l.programFolder.c_str ());
-        return Now () - start;
+        return BenchNow () - start;
     }
 
     double Median (std::vector<double> v)

@@ -12,19 +12,14 @@
 
 #include "Stage.h"
 #include "support/ChildProcess.h"
+#include "support/UninstallerTexts.h"
 #include "support/WindowProbe.h"
 
 namespace
 {
-    char const Caption [] = "Vantrel Uninstaller";
-    char const CompletionText [] =
-        "Deinstallation completed.\n\nVantrel has been succesfully removed from your computer.";
-    char const ProjectsText [] =
-        "There are still projects from which you have not defected.\n"
-        "The uninstall will remove all information about those projects.\n\n"
-        "If you want to notify other Vantrel project members, quit the uninstall now\n"
-        "and start Vantrel, visit all projects and defect from each one of them.\n\n"
-        "Do you want to continue the Vantrel uninstall ?";
+    using TestKit::CompletionText;
+    using TestKit::ProjectsText;
+    char const * const Caption = TestKit::UninstallerCaption;
     char const SystemUninstaller [] = "C:\\windows\\system32\\uninstaller.exe";
     int const YesRemoveButton = 1001;
     DWORD const Long = 60000;

@@ -11,6 +11,7 @@
 #include "support/ChildProcess.h"
 #include "support/ScratchFolder.h"
 #include "support/ScratchKey.h"
+#include "support/UninstallerTexts.h"
 #include "support/WindowProbe.h"
 #include "uninstall/InstalledFiles.h"
 
@@ -18,15 +19,9 @@ namespace
 {
     char const MakerKey [] = "Software\\Quorvance";
     char const ProductKey [] = "Software\\Quorvance\\Vantrel";
-    char const Caption [] = "Vantrel Uninstaller";
-    char const CompletionText [] =
-        "Deinstallation completed.\n\nVantrel has been succesfully removed from your computer.";
-    char const ProjectsText [] =
-        "There are still projects from which you have not defected.\n"
-        "The uninstall will remove all information about those projects.\n\n"
-        "If you want to notify other Vantrel project members, quit the uninstall now\n"
-        "and start Vantrel, visit all projects and defect from each one of them.\n\n"
-        "Do you want to continue the Vantrel uninstall ?";
+    using TestKit::CompletionText;
+    using TestKit::ProjectsText;
+    char const * const Caption = TestKit::UninstallerCaption;
     DWORD const Long = 60000;
 
     std::string ClonePath ()

@@ -1,0 +1,14 @@
+#pragma once
+// What the uninstaller shows, written out once for the tests that drive it.
+namespace TestKit
+{
+    char const UninstallerCaption [] = "Vantrel Uninstaller";
+    char const CompletionText [] =
+        "Deinstallation completed.\n\nVantrel has been succesfully removed from your computer.";
+    char const ProjectsText [] =
+        "There are still projects from which you have not defected.\n"
+        "The uninstall will remove all information about those projects.\n\n"
+        "If you want to notify other Vantrel project members, quit the uninstall now\n"
+        "and start Vantrel, visit all projects and defect from each one of them.\n\n"
+        "Do you want to continue the Vantrel uninstall ?";
+}
