@@ -82,6 +82,17 @@ namespace
         SIZE_T peakPagefile = 0;
     };
 
+    void ReadPeakMemory (HANDLE process, RunResult & r)
+    {
+        PROCESS_MEMORY_COUNTERS pmc = {};
+        pmc.cb = sizeof (pmc);
+        if (::GetProcessMemoryInfo (process, &pmc, sizeof (pmc)))
+        {
+            r.peakWorkingSet = std::max (r.peakWorkingSet, pmc.PeakWorkingSetSize);
+            r.peakPagefile = std::max (r.peakPagefile, pmc.PeakPagefileUsage);
+        }
+    }
+
     RunResult TimeUninstall ()
     {
         RunResult r;
@@ -104,19 +115,16 @@ namespace
             if (done != nullptr)
             {
                 r.ms = BenchNow () - start;
+                // Read while the process lives: Wine keeps no counters for an ended one.
+                // Every removal step is behind it, so its peak is the run's peak.
+                ReadPeakMemory (pi.hProcess, r);
                 ::Sleep (100);
                 ::PostMessageA (done, WM_COMMAND, IDOK, 0);
             }
         }
         if (::WaitForSingleObject (pi.hProcess, 60000) != WAIT_OBJECT_0)
             ::TerminateProcess (pi.hProcess, 1);
-        PROCESS_MEMORY_COUNTERS pmc = {};
-        pmc.cb = sizeof (pmc);
-        if (::GetProcessMemoryInfo (pi.hProcess, &pmc, sizeof (pmc)))
-        {
-            r.peakWorkingSet = pmc.PeakWorkingSetSize;
-            r.peakPagefile = pmc.PeakPagefileUsage;
-        }
+        ReadPeakMemory (pi.hProcess, r);
         ::CloseHandle (pi.hProcess);
         // The clone removes Uninstall.exe after the uninstaller has ended.
         for (int i = 0; i < 600 && ::GetFileAttributesA (exe.c_str ()) != INVALID_FILE_ATTRIBUTES; ++i)
