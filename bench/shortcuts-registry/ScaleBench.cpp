@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "bench/BenchClock.h"
+#include "tools/PerfClock.h"
 #include "platform/RegistryKey.h"
 #include "shell/Exception.h"
 #include "uninstall/ShortcutSearch.h"
@@ -118,9 +118,9 @@ int main ()
             FilePath folder (root);
             ShortcutFlags flags;
             ProductShortcutTest test ("C:\\nowhere\\Quorvance", "C:\\nowhere\\Vantrel");
-            double const start = BenchNow ();
+            double const start = PerfNowMs ();
             bool all = FindShortcuts (folder, flags, test);
-            double const ms = BenchNow () - start;
+            double const ms = PerfNowMs () - start;
             std::printf ("  %8d %12.1f %16.2f %14.1f%s\n", n, ms, ms * 1000.0 / n, PeakMiB (),
                          all ? "  (unexpected: found)" : "");
         }
@@ -135,9 +135,9 @@ int main ()
             RegistryRoot hive (HKEY_CURRENT_USER, "HKEY_CURRENT_USER");
             ExistingRegistryKey software (hive, "Software");
             ExistingRegistryKey key (software, "VantrelBench");
-            double const start = BenchNow ();
+            double const start = PerfNowMs ();
             DeleteKeyContents (key);
-            double const ms = BenchNow () - start;
+            double const ms = PerfNowMs () - start;
             bool const empty = IsKeyEmpty (key);
             std::printf ("  %8d %12.1f %16.2f %14.1f%s\n", n, ms, ms * 1000.0 / n, PeakMiB (),
                          empty ? "" : "  (unexpected: not empty)");

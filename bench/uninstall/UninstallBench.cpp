@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/BenchClock.h"
+#include "tools/PerfClock.h"
 #include "Stage.h"
 
 namespace
@@ -65,8 +65,8 @@ namespace
 
     HWND WaitBox (DWORD pid, bool wantDialog, DWORD ms)
     {
-        double const until = BenchNow () + ms;
-        while (BenchNow () < until)
+        double const until = PerfNowMs () + ms;
+        while (PerfNowMs () < until)
         {
             if (HWND w = FindBox (pid, wantDialog))
                 return w;
@@ -108,13 +108,13 @@ namespace
         if (dialog != nullptr)
         {
             ::Sleep (200);  // fully up
-            double const start = BenchNow ();
+            double const start = PerfNowMs ();
             ::PostMessageA (dialog, WM_COMMAND, MAKEWPARAM (1001, BN_CLICKED),
                             reinterpret_cast<LPARAM> (::GetDlgItem (dialog, 1001)));
             HWND done = WaitBox (pi.dwProcessId, false, 60000);
             if (done != nullptr)
             {
-                r.ms = BenchNow () - start;
+                r.ms = PerfNowMs () - start;
                 // Read while the process lives: Wine keeps no counters for an ended one.
                 // Every removal step is behind it, so its peak is the run's peak.
                 ReadPeakMemory (pi.hProcess, r);
@@ -142,7 +142,7 @@ namespace
     double TimeBaseline ()
     {
         Stage::Layout const & l = Stage::GetLayout ();
-        double const start = BenchNow ();
+        double const start = PerfNowMs ();
         for (std::string const & file : Stage::ProductFiles ())
             DeleteFilePlain (file);
         for (std::string const & folder : Stage::ProductSubFolders ())
@@ -181,7 +181,7 @@ namespace
         }
         DeleteFilePlain (Stage::Join (l.programFolder, "Uninstall.exe"));
         ::RemoveDirectoryA (l.programFolder.c_str ());
-        return BenchNow () - start;
+        return PerfNowMs () - start;
     }
 
     double Median (std::vector<double> v)

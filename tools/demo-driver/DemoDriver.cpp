@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/PerfClock.h"
 #include "WindowShot.h"
 
 namespace
@@ -35,17 +36,6 @@ namespace
         DWORD timeoutMs = 120000;
     };
 
-    double Now ()
-    {
-        static LARGE_INTEGER frequency = [] {
-            LARGE_INTEGER f;
-            ::QueryPerformanceFrequency (&f);
-            return f;
-        } ();
-        LARGE_INTEGER t;
-        ::QueryPerformanceCounter (&t);
-        return static_cast<double> (t.QuadPart) * 1000.0 / static_cast<double> (frequency.QuadPart);
-    }
 
     BOOL CALLBACK Collect (HWND window, LPARAM param)
     {
@@ -127,10 +117,10 @@ namespace
         }
 
         std::set<HWND> handled;
-        double const start = Now ();
+        double const start = PerfNowMs ();
         double confirmed = 0;
         bool completed = false;
-        while (!completed && Now () - start < s.timeoutMs)
+        while (!completed && PerfNowMs () - start < s.timeoutMs)
         {
             for (HWND window : UninstallerWindows ())
             {
@@ -140,7 +130,7 @@ namespace
                 {
                     std::printf ("confirmation dialog up\n");
                     Shot (s, window, "dialog-103");
-                    confirmed = Now ();
+                    confirmed = PerfNowMs ();
                     Press (window, YesRemoveButton);
                     std::printf ("pressed \"Yes, Remove Vantrel\"\n");
                     handled.insert (window);
@@ -152,7 +142,7 @@ namespace
                 handled.insert (window);
                 if (StartsWith (text, CompletionStart))
                 {
-                    double const shown = Now ();
+                    double const shown = PerfNowMs ();
                     std::printf ("completion box: %s\n", OneLine (text).c_str ());
                     if (confirmed != 0)
                         std::printf ("confirm-to-completion-ms %.1f\n", shown - confirmed);

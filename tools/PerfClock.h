@@ -1,8 +1,8 @@
 #pragma once
-// Milliseconds from the performance counter, for the benchmark programs.
+// Milliseconds from the performance counter, for the benchmark and demo programs.
 #include <windows.h>
 
-inline double BenchNow ()
+inline double PerfNowMs ()
 {
     static LARGE_INTEGER const frequency = [] {
         LARGE_INTEGER f;
