@@ -3,7 +3,7 @@
 #include "catalog/ProductLocations.h"
 #include "catalog/SwitchFile.h"
 #include "catalog/Transaction.h"
-#include "shell/Exception.h"
+#include "errors/Exception.h"
 
 char const Catalog::DatabaseFolder [] = "Database";
 char const Catalog::InboxFolder [] = "Inbox";

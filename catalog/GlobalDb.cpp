@@ -1,8 +1,8 @@
 #include "catalog/GlobalDb.h"
 
 #include "catalog/Transaction.h"
-#include "shell/Exception.h"
-#include "shell/MessageOutput.h"
+#include "errors/Exception.h"
+#include "errors/MessageOutput.h"
 
 char const GlobalDb::MutexName [] = "GlobalCatalogMutex";
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "shell/Exception.h"
+#include "errors/Exception.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "catalog/Serializer.h"
 
-#include "shell/Exception.h"
+#include "errors/Exception.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "catalog/SwitchFile.h"
 
 #include "platform/FilePath.h"
-#include "shell/Exception.h"
+#include "errors/Exception.h"
 
 char const SwitchFile::FileName [] = "switch.bin";
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/Exception.h"
+#include "errors/Exception.h"
 
 void File::Open (char const * path)
 {

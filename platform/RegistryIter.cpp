@@ -1,6 +1,6 @@
 #include "platform/RegistryIter.h"
 
-#include "shell/Exception.h"
+#include "errors/Exception.h"
 
 RegistryValueIterator::RegistryValueIterator (HKEY key)
     : _key (key)

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/RegistryIter.h"
-#include "shell/Exception.h"
+#include "errors/Exception.h"
 
 namespace
 {

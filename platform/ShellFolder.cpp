@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "shell/Exception.h"
+#include "errors/Exception.h"
 
 namespace
 {

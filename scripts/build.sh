@@ -9,6 +9,11 @@ case "$arch" in
   *) echo "unknown architecture $arch" >&2; exit 2 ;;
 esac
 build=${2:-$root/build/$arch}
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  # Optional: lets several checkouts of the tree share compiled objects.
+  launcher=("-DCMAKE_CXX_COMPILER_LAUNCHER=env;CCACHE_BASEDIR=$root;CCACHE_NOHASHDIR=1;ccache")
+fi
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$triplet.cmake" \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)"

@@ -4,8 +4,8 @@
 
 #include "catalog/ProductLocations.h"
 #include "platform/File.h"
-#include "shell/Exception.h"
-#include "shell/Msg.h"
+#include "errors/Exception.h"
+#include "errors/Msg.h"
 
 namespace
 {

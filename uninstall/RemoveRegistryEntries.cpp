@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/Exception.h"
+#include "errors/Exception.h"
 #include "uninstall/RegistryEntryKeys.h"
 
 namespace

@@ -6,7 +6,7 @@
 #include "platform/File.h"
 #include "platform/Folder.h"
 #include "platform/ShellFolder.h"
-#include "shell/Exception.h"
+#include "errors/Exception.h"
 #include "uninstall/ShortcutSearch.h"
 
 namespace

@@ -1,8 +1,8 @@
 #include "uninstall/UninstallController.h"
 
-#include "shell/Exception.h"
-#include "shell/MessageOutput.h"
-#include "shell/UserMessage.h"
+#include "errors/Exception.h"
+#include "errors/MessageOutput.h"
+#include "gui/UserMessage.h"
 #include "uninstall/Uninstaller.h"
 
 namespace

@@ -3,7 +3,7 @@
 // exists and closes the window when it is over.
 #include <windows.h>
 
-#include "shell/WinController.h"
+#include "gui/WinController.h"
 
 // Posted by the main window to itself from its creation handler.
 enum : UINT { UM_UNINSTALL = WM_USER + 1 };

@@ -1,7 +1,7 @@
 #include "uninstall/UninstallDlgCtrl.h"
 
 #include "resources/resource.h"
-#include "shell/CenterOnDesktop.h"
+#include "gui/CenterOnDesktop.h"
 
 void UninstallDlgCtrl::OnInitDialog ()
 {

@@ -4,7 +4,7 @@
 // to choose one of the two buttons.
 #include <windows.h>
 
-#include "shell/DialogController.h"
+#include "gui/DialogController.h"
 
 class UninstallDlgCtrl : public Dialog::ModalController
 {

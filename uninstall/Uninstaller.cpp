@@ -4,9 +4,9 @@
 
 #include "catalog/ProjectCheck.h"
 #include "resources/resource.h"
-#include "shell/DialogController.h"
-#include "shell/Exception.h"
-#include "shell/MessageOutput.h"
+#include "gui/DialogController.h"
+#include "errors/Exception.h"
+#include "errors/MessageOutput.h"
 #include "uninstall/CloneProcess.h"
 #include "uninstall/RemovalSteps.h"
 #include "uninstall/UninstallDlgCtrl.h"

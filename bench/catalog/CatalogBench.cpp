@@ -10,7 +10,7 @@
 
 #include "CatalogWriter.h"
 #include "catalog/ProjectCheck.h"
-#include "shell/Exception.h"
+#include "errors/Exception.h"
 
 namespace
 {

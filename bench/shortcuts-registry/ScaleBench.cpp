@@ -12,7 +12,7 @@
 
 #include "tools/PerfClock.h"
 #include "platform/RegistryKey.h"
-#include "shell/Exception.h"
+#include "errors/Exception.h"
 #include "uninstall/ShortcutSearch.h"
 
 namespace

@@ -17,8 +17,8 @@
 
 #include "CatalogWriter.h"
 #include "catalog/Catalog.h"
-#include "shell/Exception.h"
-#include "shell/MessageOutput.h"
+#include "errors/Exception.h"
+#include "errors/MessageOutput.h"
 #include "support/ScratchFolder.h"
 
 namespace

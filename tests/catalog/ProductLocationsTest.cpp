@@ -7,7 +7,7 @@
 
 #include "ProductKeyScratch.h"
 #include "catalog/ProductLocations.h"
-#include "shell/Exception.h"
+#include "errors/Exception.h"
 #include "support/ChildProcess.h"
 #include "support/ScratchFolder.h"
 

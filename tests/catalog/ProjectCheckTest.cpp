@@ -8,7 +8,7 @@
 #include "CatalogWriter.h"
 #include "ProductKeyScratch.h"
 #include "catalog/ProjectCheck.h"
-#include "shell/Exception.h"
+#include "errors/Exception.h"
 #include "support/ScratchFolder.h"
 
 namespace

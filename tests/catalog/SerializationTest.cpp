@@ -9,7 +9,7 @@
 #include "catalog/FileSerializer.h"
 #include "catalog/SerString.h"
 #include "catalog/Serializable.h"
-#include "shell/Exception.h"
+#include "errors/Exception.h"
 #include "support/ScratchFolder.h"
 
 namespace

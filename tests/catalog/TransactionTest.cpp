@@ -11,7 +11,7 @@
 #include "catalog/SwitchFile.h"
 #include "catalog/Transaction.h"
 #include "platform/FilePath.h"
-#include "shell/Exception.h"
+#include "errors/Exception.h"
 #include "support/ScratchFolder.h"
 
 namespace

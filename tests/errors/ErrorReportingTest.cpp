@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/Exception.h"
-#include "shell/MessageOutput.h"
-#include "shell/Msg.h"
+#include "errors/Exception.h"
+#include "errors/MessageOutput.h"
+#include "errors/Msg.h"
 #include "support/WindowProbe.h"
 
 namespace

@@ -7,7 +7,7 @@
 
 #include "platform/File.h"
 #include "platform/TempPath.h"
-#include "shell/Exception.h"
+#include "errors/Exception.h"
 #include "support/CatchWin.h"
 #include "support/ScratchFolder.h"
 

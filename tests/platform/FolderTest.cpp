@@ -7,7 +7,7 @@
 
 #include "platform/FileIter.h"
 #include "platform/Folder.h"
-#include "shell/Exception.h"
+#include "errors/Exception.h"
 #include "support/CatchWin.h"
 #include "support/ScratchFolder.h"
 

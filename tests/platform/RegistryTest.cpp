@@ -7,7 +7,7 @@
 
 #include "platform/RegistryIter.h"
 #include "platform/RegistryKey.h"
-#include "shell/Exception.h"
+#include "errors/Exception.h"
 #include "support/CatchWin.h"
 #include "support/ScratchKey.h"
 

@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/EntryHandlers.h"
-#include "shell/EntryNormalMode.h"
-#include "shell/EntryVersionGate.h"
-#include "shell/Exception.h"
+#include "app/EntryHandlers.h"
+#include "app/EntryNormalMode.h"
+#include "app/EntryVersionGate.h"
+#include "errors/Exception.h"
 #include "support/ChildProcess.h"
 #include "support/WindowProbe.h"
 

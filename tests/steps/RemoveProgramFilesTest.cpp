@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "StepsKit.h"
-#include "shell/Exception.h"
+#include "errors/Exception.h"
 #include "support/ChildProcess.h"
 #include "support/ScratchFolder.h"
 #include "support/ScratchKey.h"

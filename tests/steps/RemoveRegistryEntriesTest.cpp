@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "StepsKit.h"
-#include "shell/Exception.h"
+#include "errors/Exception.h"
 #include "support/ScratchKey.h"
 #include "uninstall/RegistryEntryKeys.h"
 #include "uninstall/RemovalSteps.h"

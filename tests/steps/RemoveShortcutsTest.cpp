@@ -8,7 +8,7 @@
 
 #include "StepsKit.h"
 #include "platform/ShellFolder.h"
-#include "shell/Exception.h"
+#include "errors/Exception.h"
 #include "support/ScratchFolder.h"
 #include "support/ScratchKey.h"
 #include "uninstall/RemovalSteps.h"

@@ -2,7 +2,7 @@
 // Runs f and hands back the Win::Exception it throws; a test failure when none comes.
 #include <gtest/gtest.h>
 
-#include "shell/Exception.h"
+#include "errors/Exception.h"
 
 namespace TestKit
 {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "CatalogWriter.h"
-#include "shell/Exception.h"
+#include "errors/Exception.h"
 
 namespace
 {

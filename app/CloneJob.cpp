@@ -1,0 +1,70 @@
+#include "app/CloneJob.h"
+
+#include <cstdlib>
+
+#include "platform/File.h"
+#include "platform/Folder.h"
+
+CloneJob::CloneJob (char const * handleText, char const * folderText)
+    : _parent (ParseHandle (handleText)),
+      _programFolder (folderText)
+{
+}
+
+HANDLE CloneJob::ParseHandle (char const * text)
+{
+    // Base 0: "0x" hex, a leading zero octal, else decimal; stops at the first misfit.
+    unsigned long value = std::strtoul (text, nullptr, 0);
+    return reinterpret_cast<HANDLE> (static_cast<ULONG_PTR> (value));
+}
+
+bool CloneJob::WaitForParent ()
+{
+    if (!_parent)
+        return false;
+    // Only a process handle answers this (the uninstaller opens it with query
+    // access for the purpose): events, mutexes or threads that some hand-made
+    // command line may name are not waited for.
+    DWORD code = 0;
+    if (!::GetExitCodeProcess (_parent.Get (), &code))
+        return false;
+    if (::WaitForSingleObject (_parent.Get (), INFINITE) != WAIT_OBJECT_0)
+        return false;
+    return ::GetExitCodeProcess (_parent.Get (), &code) && code != STILL_ACTIVE;
+}
+
+void CloneJob::Run ()
+{
+    bool parentEnded = WaitForParent ();
+    _parent.Reset ();
+    ::SetLastError (0);
+    if (!parentEnded || _programFolder.IsEmpty ())
+        return;
+    File::DeleteNoEx (_programFolder.GetFilePath ("Uninstall.exe"));
+    try
+    {
+        if (IsFolderEmpty (_programFolder))
+            ::RemoveDirectoryA (_programFolder.GetDir ());
+    }
+    catch (...)
+    {
+        // A folder that cannot be listed stays.
+    }
+    ::SetLastError (0);
+}
+
+int RunCloneMode (int argc, char ** argv)
+{
+    if (argc < 2 || argv == nullptr || argv [0] == nullptr || argv [1] == nullptr)
+        return 0;
+    try
+    {
+        CloneJob job (argv [0], argv [1]);
+        job.Run ();
+    }
+    catch (...)
+    {
+        ::SetLastError (0);
+    }
+    return 0;
+}

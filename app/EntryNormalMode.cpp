@@ -1,0 +1,58 @@
+#include "app/EntryNormalMode.h"
+
+#include "resources/resource.h"
+#include "app/EntryHandlers.h"
+#include "errors/Exception.h"
+#include "gui/MessageLoop.h"
+#include "errors/MessageOutput.h"
+#include "gui/WinController.h"
+#include "gui/WindowClassMaker.h"
+#include "gui/WindowMaker.h"
+#include "uninstall/UninstallController.h"
+
+namespace
+{
+    char const MainCaption [] = "Vantrel Uninstaller";
+
+    // Everything built here is destroyed, in reverse order, before a catch clause
+    // of the caller shows its box; the main window itself is left to the system.
+    int RunMainWindow (HINSTANCE inst, int showCmd)
+    {
+        Win::WindowClassMaker classMaker (IDS_CLASS_NAME, inst, IDI_UNINSTALL, &Win::WindowProcedure);
+        if (HWND existing = classMaker.FindExisting ())
+        {
+            // The other instance's dialog (its last active pop-up) comes to the front.
+            ::SetForegroundWindow (existing);
+            ::ShowWindow (existing, SW_RESTORE);
+            return 0;
+        }
+        classMaker.Register ();
+        Win::MessageLoop loop;
+        UninstallController controller;
+        Win::TopWindowMaker windowMaker (IDS_CLASS_NAME, inst);
+        windowMaker.AddStyle (WS_SYSMENU);
+        HWND win = windowMaker.Create (controller, MainCaption);
+        ::ShowWindow (win, showCmd);
+        ::UpdateWindow (win);
+        return loop.Run ();
+    }
+}
+
+int RunNormalMode (HINSTANCE inst, int showCmd)
+{
+    ProcessHandlers handlers;
+    try
+    {
+        return RunMainWindow (inst, showCmd);
+    }
+    catch (Win::Exception e)
+    {
+        MessageOutput::DisplayException (e);
+    }
+    catch (...)
+    {
+        ::SetLastError (0);
+        MessageOutput::Display ("Internal error: Unknown exception", MB_ICONHAND);
+    }
+    return 0;
+}
