@@ -15,6 +15,9 @@ build=${1:-$root/build/x64}
 
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" x64 "$build"
+# The uninstaller staged is the shipped artefact: built for size and stripped.
+"$root/scripts/release.sh" x64
+artefact="$root/build/x64-release/bin/Uninstall.exe"
 build=$(cd "$build" && pwd)
 bin=$build/bin
 run="$build/wine-run"
@@ -41,6 +44,7 @@ vantrel_start_wine "$build/wineprefix"
 if [ "$auto" = 1 ]; then
   "$run" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null
 else
+  # On your own display your window manager frames the windows.
   "$run" reg delete 'HKCU\Software\Wine\X11 Driver' /v Decorated /f >/dev/null 2>&1 || true
 fi
 
@@ -48,7 +52,7 @@ winpath() { printf 'Z:%s' "${1//\//\\}"; }
 uninstaller='C:\Program Files\Quorvance\Vantrel\Uninstall.exe'
 
 echo "== Staging a per-machine installation"
-"$run" "$bin/Stage.exe" install --live 2 --removed 1
+"$run" "$bin/Stage.exe" install --live 2 --removed 1 --uninstaller "$(winpath "$artefact")"
 "$run" "$bin/Stage.exe" report | tr -d '\r' >"$work/before.txt"
 echo "$(grep -c '^present' "$work/before.txt") items present; the system's list of installed programs holds:"
 "$run" uninstaller --list | tr -d '\r' | sed 's/^/    /'

@@ -11,10 +11,6 @@ vantrel_start_wine() {
     wineserver -w
   fi
   wineserver -p >/dev/null 2>&1 || true
-  # Xvfb has no window manager: for every hidden window Wine's X11 driver would
-  # wait about 2 s for one that never answers. Unmanaged windows, drawn with
-  # their captions by Wine itself, behave as on a desktop without that wait.
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
 }
 vantrel_stop_wine() {
   [ -n "${WINEPREFIX:-}" ] && wineserver -k >/dev/null 2>&1 || true

@@ -1,5 +1,7 @@
 # Sourced: makes sure DISPLAY names a working X server. Without one, starts
-# Xvfb on a free display number and registers its stop (by PID) at exit.
+# Xvfb on a free display number, with a light window manager on it, as on a
+# desktop: without one, Wine's X11 driver waits about 2 s for an answer each
+# time it hides a window. vantrel_stop_xvfb stops both, by PID.
 vantrel_start_xvfb() {
   if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
     return 0
@@ -13,6 +15,7 @@ vantrel_start_xvfb() {
     for i in $(seq 1 50); do
       if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
         export DISPLAY=":$n"
+        vantrel_start_wm
         return 0
       fi
       kill -0 "$VANTREL_XVFB_PID" 2>/dev/null || break
@@ -23,7 +26,22 @@ vantrel_start_xvfb() {
   echo "cannot start Xvfb" >&2
   return 1
 }
+vantrel_start_wm() {
+  command -v openbox >/dev/null 2>&1 || return 0
+  openbox --sm-disable >/dev/null 2>&1 &
+  VANTREL_WM_PID=$!
+  # Ready once it has taken the screen's supporting-WM property.
+  local i
+  for i in $(seq 1 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+}
 vantrel_stop_xvfb() {
+  if [ -n "${VANTREL_WM_PID:-}" ]; then
+    kill "$VANTREL_WM_PID" 2>/dev/null || true
+    wait "$VANTREL_WM_PID" 2>/dev/null || true
+  fi
   if [ -n "${VANTREL_XVFB_PID:-}" ]; then
     kill "$VANTREL_XVFB_PID" 2>/dev/null || true
     wait "$VANTREL_XVFB_PID" 2>/dev/null || true

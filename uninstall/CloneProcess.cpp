@@ -1,7 +1,5 @@
 #include "uninstall/CloneProcess.h"
 
-#include <iomanip>
-
 #include "catalog/ProductLocations.h"
 #include "platform/File.h"
 #include "errors/Exception.h"
@@ -22,8 +20,7 @@ std::string CloneCommandLine (HANDLE parent, FilePath const & programFolder)
     if (!dir.empty () && FilePath::IsSeparator (dir.back ()))
         dir.pop_back ();
     Msg cmd;
-    cmd << "0x" << std::hex << std::uppercase << std::setw (8) << std::setfill ('0') << value
-        << " \"" << dir << "\"";
+    cmd << "0x" << Msg::Hex {value, 8} << " \"" << dir << "\"";
     return cmd.c_str ();
 }
 

@@ -9,6 +9,7 @@
 #include "errors/MessageOutput.h"
 #include "uninstall/CloneProcess.h"
 #include "uninstall/RemovalSteps.h"
+#include "uninstall/StepMarks.h"
 #include "uninstall/UninstallDlgCtrl.h"
 
 char const CompletionText [] =
@@ -45,18 +46,25 @@ bool Uninstaller::Run (HWND owner)
         if (Dialog::RunModal (owner, IDD_UNINSTALL, ctrl) != 1)
             return false;
     }
+    MarkStep ("dialog closed");
     if (HasCatalogProjects ())
     {
         PromptStyle const question = { MB_YESNO, IDNO, MB_ICONQUESTION };
         if (MessageOutput::Prompt (ProjectsRemainText, question) != IDYES)
             return false;
     }
+    MarkStep ("project check");
     CloseRunningInstances ();
+    MarkStep ("running programs closed");
     // Let go (resumed) when this scope is left, also by an exception of a later step.
     CloneProcess clone;
     clone.Start ();
+    MarkStep ("clone ready");
     RemoveProgramFiles (owner);
+    MarkStep ("program files");
     RemoveShortcuts (_shortcuts);
+    MarkStep ("shortcuts");
     RemoveRegistryEntries ();
+    MarkStep ("registry");
     return true;
 }

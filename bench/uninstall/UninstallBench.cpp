@@ -1,15 +1,21 @@
 // uninstall_bench [runs]: times whole uninstalls of a standard staged
 // installation (no program running, no live project), from the press of
-// "Yes, Remove Vantrel" to the moment the completion box shows up, and, in the
-// same run, a baseline that makes the same deletions with the bare system calls.
-// Prints the medians, their ratio and the uninstaller's peak memory.
+// "Yes, Remove Vantrel" to the moment the completion box shows up, step by step
+// (the program's benchmark build marks each step), and the time from the
+// program's start to dialog 103 on screen. In the same run, two baselines: the
+// same deletions with the bare system calls, and those plus the work the design
+// adds to them (copying the executable to the temporary folder and starting the
+// copy suspended). Prints the medians, the ratio to the second baseline and the
+// uninstaller's peak memory.
 #include <windows.h>
 #include <psapi.h>
 #include <shellapi.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -75,9 +81,17 @@ namespace
         return nullptr;
     }
 
+    // The steps the benchmark build marks, in order; the last interval ends
+    // when the completion box is on screen.
+    std::array<char const *, 8> const Steps = {
+        "dialog closed", "project check", "running programs closed", "clone ready",
+        "program files", "shortcuts", "registry", "completion box"};
+
     struct RunResult
     {
-        double ms = -1;
+        double startToDialog = -1;
+        double whole = -1;
+        std::array<double, Steps.size ()> steps {};
         SIZE_T peakWorkingSet = 0;
         SIZE_T peakPagefile = 0;
     };
@@ -93,20 +107,53 @@ namespace
         }
     }
 
-    RunResult TimeUninstall ()
+    double CounterToMs (long long ticks)
+    {
+        LARGE_INTEGER f;
+        ::QueryPerformanceFrequency (&f);
+        return static_cast<double> (ticks) * 1000.0 / static_cast<double> (f.QuadPart);
+    }
+
+    // The marks file of one run: each step's moment, or -1 where it is missing.
+    std::array<double, Steps.size ()> ReadMarks (std::string const & path)
+    {
+        std::array<double, Steps.size ()> at;
+        at.fill (-1);
+        FILE * f = std::fopen (path.c_str (), "r");
+        if (f == nullptr)
+            return at;
+        char line [256];
+        while (std::fgets (line, sizeof (line), f) != nullptr)
+        {
+            char * tab = std::strchr (line, '\t');
+            if (tab == nullptr)
+                continue;
+            *tab = '\0';
+            for (size_t i = 0; i < Steps.size (); ++i)
+                if (std::strcmp (line, Steps [i]) == 0)
+                    at [i] = CounterToMs (std::atoll (tab + 1));
+        }
+        std::fclose (f);
+        return at;
+    }
+
+    RunResult TimeUninstall (std::string const & marksFile)
     {
         RunResult r;
+        ::DeleteFileA (marksFile.c_str ());
         std::string exe = Stage::Join (Stage::GetLayout ().programFolder, "Uninstall.exe");
         std::string line = "\"" + exe + "\"";
         STARTUPINFOA si = {};
         si.cb = sizeof (si);
         PROCESS_INFORMATION pi = {};
+        double const launched = PerfNowMs ();
         if (!::CreateProcessA (exe.c_str (), &line [0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
             return r;
         ::CloseHandle (pi.hThread);
         HWND dialog = WaitBox (pi.dwProcessId, true, 60000);
         if (dialog != nullptr)
         {
+            r.startToDialog = PerfNowMs () - launched;
             ::Sleep (200);  // fully up
             double const start = PerfNowMs ();
             ::PostMessageA (dialog, WM_COMMAND, MAKEWPARAM (1001, BN_CLICKED),
@@ -114,12 +161,22 @@ namespace
             HWND done = WaitBox (pi.dwProcessId, false, 60000);
             if (done != nullptr)
             {
-                r.ms = PerfNowMs () - start;
+                double const end = PerfNowMs ();
+                r.whole = end - start;
                 // Read while the process lives: Wine keeps no counters for an ended one.
                 // Every removal step is behind it, so its peak is the run's peak.
                 ReadPeakMemory (pi.hProcess, r);
                 ::Sleep (100);
                 ::PostMessageA (done, WM_COMMAND, IDOK, 0);
+                std::array<double, Steps.size ()> at = ReadMarks (marksFile);
+                at [Steps.size () - 1] = end;
+                double previous = start;
+                for (size_t i = 0; i < Steps.size (); ++i)
+                {
+                    r.steps [i] = at [i] < 0 ? -1 : at [i] - previous;
+                    if (at [i] >= 0)
+                        previous = at [i];
+                }
             }
         }
         if (::WaitForSingleObject (pi.hProcess, 60000) != WAIT_OBJECT_0)
@@ -139,7 +196,7 @@ namespace
     }
 
     // The same deletions, one bare call each, no dialog, no clone.
-    double TimeBaseline ()
+    double TimeBareDeletions ()
     {
         Stage::Layout const & l = Stage::GetLayout ();
         double const start = PerfNowMs ();
@@ -147,8 +204,8 @@ namespace
             DeleteFilePlain (file);
         for (std::string const & folder : Stage::ProductSubFolders ())
             ::RemoveDirectoryA (folder.c_str ());
-        char from [MAX_PATH + 2] = {};
-        lstrcpynA (from, l.catalogFolder.c_str (), MAX_PATH);
+        char from [MAX_PATH * 3 + 2] = {};
+        lstrcpynA (from, l.catalogFolder.c_str (), MAX_PATH * 3);
         SHFILEOPSTRUCTA op = {};
         op.wFunc = FO_DELETE;
         op.pFrom = from;
@@ -184,21 +241,61 @@ namespace
         return PerfNowMs () - start;
     }
 
+    // What the design needs beyond the bare deletions: the executable copied to
+    // the temporary folder and started suspended, then the same deletions. The
+    // suspended copy is ended and removed after the clock stops.
+    double TimeCloneAndDeletions ()
+    {
+        std::string const exe = Stage::Join (Stage::GetLayout ().programFolder, "Uninstall.exe");
+        char temp [MAX_PATH * 3] = "";
+        ::GetTempPathA (sizeof (temp), temp);
+        std::string const copy = std::string (temp) + "BaselineClone.exe";
+        std::string line = "\"" + copy + "\"";
+        STARTUPINFOA si = {};
+        si.cb = sizeof (si);
+        PROCESS_INFORMATION pi = {};
+        double const start = PerfNowMs ();
+        bool started = ::CopyFileA (exe.c_str (), copy.c_str (), FALSE) &&
+                       ::CreateProcessA (copy.c_str (), &line [0], nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                                         nullptr, nullptr, &si, &pi);
+        TimeBareDeletions ();
+        double const total = PerfNowMs () - start;
+        if (started)
+        {
+            ::TerminateProcess (pi.hProcess, 0);
+            ::WaitForSingleObject (pi.hProcess, 10000);
+            ::CloseHandle (pi.hThread);
+            ::CloseHandle (pi.hProcess);
+        }
+        ::DeleteFileA (copy.c_str ());
+        return started ? total : -1;
+    }
+
     double Median (std::vector<double> v)
     {
         std::sort (v.begin (), v.end ());
         size_t n = v.size ();
         return n == 0 ? 0 : (n % 2 ? v [n / 2] : (v [n / 2 - 1] + v [n / 2]) / 2);
     }
+
+    void PrintRow (char const * what, double ms)
+    {
+        std::printf ("  %-56s %10.1f\n", what, ms);
+    }
 }
 
 int main (int argc, char ** argv)
 {
-    int const runs = argc > 1 ? std::max (1, std::atoi (argv [1])) : 5;
+    int const runs = argc > 1 ? std::max (5, std::atoi (argv [1])) : 5;
     Stage::Options options;
-    options.uninstaller = Stage::Join (OwnFolder (), "Uninstall.exe");
-    std::vector<double> uninstall;
-    std::vector<double> baseline;
+    options.uninstaller = Stage::Join (OwnFolder (), "UninstallTimed.exe");
+    char temp [MAX_PATH * 3] = "";
+    ::GetTempPathA (sizeof (temp), temp);
+    std::string const marksFile = std::string (temp) + "vantrel-step-marks.txt";
+    ::SetEnvironmentVariableA ("VANTREL_STEP_MARKS_FILE", marksFile.c_str ());
+
+    std::vector<double> startToDialog, whole, bare, cloneAndBare;
+    std::array<std::vector<double>, Steps.size ()> steps;
     SIZE_T peakWs = 0;
     SIZE_T peakPf = 0;
     try
@@ -206,36 +303,60 @@ int main (int argc, char ** argv)
         for (int i = 0; i < runs; ++i)
         {
             Stage::Install (options);
-            RunResult r = TimeUninstall ();
-            if (r.ms < 0)
+            RunResult r = TimeUninstall (marksFile);
+            if (r.whole < 0)
             {
                 std::printf ("run %d: the uninstaller did not complete\n", i + 1);
                 Stage::Clear ();
                 return 1;
             }
-            uninstall.push_back (r.ms);
+            startToDialog.push_back (r.startToDialog);
+            whole.push_back (r.whole);
+            for (size_t s = 0; s < Steps.size (); ++s)
+                if (r.steps [s] >= 0)
+                    steps [s].push_back (r.steps [s]);
             peakWs = std::max (peakWs, r.peakWorkingSet);
             peakPf = std::max (peakPf, r.peakPagefile);
             Stage::Install (options);
-            baseline.push_back (TimeBaseline ());
-            std::printf ("run %d: uninstaller %.1f ms, baseline %.1f ms\n", i + 1, uninstall.back (),
-                         baseline.back ());
+            bare.push_back (TimeBareDeletions ());
+            Stage::Install (options);
+            double const c = TimeCloneAndDeletions ();
+            if (c < 0)
+            {
+                std::printf ("run %d: the baseline could not start its copy\n", i + 1);
+                Stage::Clear ();
+                return 1;
+            }
+            cloneAndBare.push_back (c);
+            std::printf ("run %d: uninstall %.1f ms; baselines %.1f ms (bare) and %.1f ms (clone + bare)\n",
+                         i + 1, whole.back (), bare.back (), cloneAndBare.back ());
         }
         Stage::Clear ();
+        ::DeleteFileA (marksFile.c_str ());
     }
     catch (std::exception const & e)
     {
         std::printf ("uninstall_bench: %s\n", e.what ());
         return 1;
     }
-    double const u = Median (uninstall);
-    double const b = Median (baseline);
-    std::printf ("\nWhole uninstall, %d runs (%zu files, 7 shortcuts, catalog, registry entries)\n", runs,
-                 Stage::ProductFiles ().size ());
-    std::printf ("  %-52s %10s\n", "", "median ms");
-    std::printf ("  %-52s %10.1f\n", "Uninstall.exe: \"Yes, Remove Vantrel\" -> completion", u);
-    std::printf ("  %-52s %10.1f\n", "baseline: bare deletions", b);
-    std::printf ("  %-52s %10.1f\n", "ratio", b > 0 ? u / b : 0.0);
+    std::printf ("\nWhole uninstall, medians of %d runs (%zu files, 7 shortcuts, catalog, registry entries)\n",
+                 runs, Stage::ProductFiles ().size ());
+    std::printf ("  %-56s %10s\n", "", "ms");
+    PrintRow ("process start -> dialog 103 on screen", Median (startToDialog));
+    std::printf ("  \"Yes, Remove Vantrel\" pressed, then:\n");
+    for (size_t s = 0; s < Steps.size (); ++s)
+    {
+        std::string label = std::string ("  -> ") + Steps [s];
+        PrintRow (label.c_str (), Median (steps [s]));
+    }
+    double const u = Median (whole);
+    double const b1 = Median (bare);
+    double const b2 = Median (cloneAndBare);
+    PrintRow ("whole uninstall (pressed -> completion box)", u);
+    PrintRow ("baseline 1: bare deletions", b1);
+    PrintRow ("baseline 2: copy + suspended start + bare deletions", b2);
+    std::printf ("  whole uninstall against baseline 1: %.1f times\n", b1 > 0 ? u / b1 : 0.0);
+    std::printf ("ratio (whole uninstall / baseline 2): %.2f (target 1.5 or less)\n", b2 > 0 ? u / b2 : 0.0);
     std::printf ("  Uninstall.exe peak working set %.1f MiB, peak pagefile usage %.1f MiB\n",
                  peakWs / 1048576.0, peakPf / 1048576.0);
     return 0;

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -68,6 +69,29 @@ TEST_F (ErrorReporting, MsgFreezesAtFirstCStr)
     EXPECT_STREQ ("abc 42", msg.c_str ());
     msg << " more";
     EXPECT_STREQ ("abc 42", msg.c_str ());
+}
+
+TEST_F (ErrorReporting, MsgFormatsNumbersAndTexts)
+{
+    struct Case
+    {
+        char const * expected;
+        void (*build) (Msg &);
+    } const cases [] = {
+        {"-2147483648 4294967295 0", [] (Msg & m) { m << INT_MIN << ' ' << 4294967295u << ' ' << 0L; }},
+        {"-9223372036854775808", [] (Msg & m) { m << LLONG_MIN; }},
+        {"18446744073709551615", [] (Msg & m) { m << ULLONG_MAX; }},
+        {"0x0000002A 0xFFFFFFFF 0x123456789", [] (Msg & m) {
+             m << "0x" << Msg::Hex {42, 8} << " 0x" << Msg::Hex {0xFFFFFFFFu, 8} << " 0x" << Msg::Hex {0x123456789ull, 8};
+         }},
+        {"a\\b", [] (Msg & m) { m << std::string ("a") << '\\' << static_cast<char const *> (nullptr) << "b"; }},
+    };
+    for (Case const & c : cases)
+    {
+        Msg m;
+        c.build (m);
+        EXPECT_STREQ (c.expected, m.c_str ());
+    }
 }
 
 TEST_F (ErrorReporting, ExceptionBoxBeforeTheMainWindowExists)

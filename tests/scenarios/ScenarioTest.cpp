@@ -133,7 +133,8 @@ protected:
     void CloseCompletion (DWORD pid = 0)
     {
         TestKit::BoxAnswerer box (Caption, IDOK, Long, pid);
-        ASSERT_TRUE (box.Result ().found) << "no completion box";
+        ASSERT_TRUE (box.Result ().found) << "no completion box; the windows of the process:\n"
+                                          << TestKit::DescribeWindows (pid);
         _completedAt = ::GetTickCount ();
         EXPECT_EQ (CompletionText, box.Result ().text);
     }

@@ -144,6 +144,37 @@ namespace TestKit
         return Find (caption, className, pid).count;
     }
 
+    namespace
+    {
+        BOOL CALLBACK DescribeOne (HWND w, LPARAM lp)
+        {
+            auto & out = *reinterpret_cast<std::pair<DWORD, std::string> *> (lp);
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId (w, &pid);
+            if (out.first != 0 && pid != out.first)
+                return TRUE;
+            char cls [64] = "";
+            ::GetClassNameA (w, cls, sizeof (cls));
+            RECT r = {};
+            ::GetWindowRect (w, &r);
+            char line [160];
+            wsprintfA (line, "  %p %s \"", static_cast<void *> (w), cls);
+            out.second += line;
+            out.second += Text (w);
+            wsprintfA (line, "\" %s%s(%ld,%ld)-(%ld,%ld)\n", ::IsWindowVisible (w) ? "visible " : "hidden ",
+                       ::IsWindowEnabled (w) ? "" : "disabled ", r.left, r.top, r.right, r.bottom);
+            out.second += line;
+            return TRUE;
+        }
+    }
+
+    std::string DescribeWindows (DWORD pid)
+    {
+        std::pair<DWORD, std::string> out (pid, "");
+        ::EnumWindows (DescribeOne, reinterpret_cast<LPARAM> (&out));
+        return out.second.empty () ? "  (no top-level window)\n" : out.second;
+    }
+
     BoxReport ReadDialog (HWND dialog)
     {
         BoxReport r;

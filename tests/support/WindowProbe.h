@@ -45,6 +45,9 @@ namespace TestKit
     // The number of visible top-level windows with this caption and class.
     int CountWindows (char const * caption, char const * className = "#32770", DWORD pid = 0);
 
+    // Every top-level window of a process (0: of all), one line each, for failure reports.
+    std::string DescribeWindows (DWORD pid);
+
     BoxReport ReadDialog (HWND dialog);
     // Clicks a button of a dialog (a posted WM_COMMAND, as the button itself sends).
     bool PressButton (HWND dialog, int id);
