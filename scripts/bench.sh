@@ -26,7 +26,7 @@ echo "== Shortcut search and key clearing"
 # Any other benchmark program of bench/ (the catalog's, for one).
 for list in "$root"/bench/*/CMakeLists.txt; do
   for target in $(sed -n 's/^ *add_executable(\([A-Za-z0-9_]*\).*/\1/p' "$list"); do
-    case "$target" in uninstall_bench|scale_bench) continue ;; esac
+    case "$target" in uninstall_bench|scale_bench|UninstallTimed) continue ;; esac
     [ -x "$build/bin/$target.exe" ] || continue
     echo
     echo "== $target"
