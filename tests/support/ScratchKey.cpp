@@ -12,7 +12,7 @@ namespace TestKit
         if (::RegOpenKeyExA (hive, path.c_str (), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
             return;
         std::vector<std::string> names;
-        char name [256];
+        char name [255 * 3 + 1];    // the longest key name, in any ANSI code page
         for (DWORD i = 0;; ++i)
         {
             DWORD len = sizeof (name);
