@@ -81,7 +81,6 @@ bool ResolveDeletionTarget (char const * path, std::string & target) noexcept
         if (!IsAbsolute (path) || HasWildcard (path))
             return false;
         target = Canonical (path);
-        ::SetLastError (0);
         if (target.empty () || !IsAbsolute (target.c_str ()) || IsBareRoot (target.c_str ())
             || HasWildcard (target.c_str ()))
             return false;
@@ -94,7 +93,6 @@ bool ResolveDeletionTarget (char const * path, std::string & target) noexcept
     }
     catch (...)
     {
-        ::SetLastError (0);
         return false;
     }
 }

@@ -10,6 +10,7 @@
 // segments, no trailing separator) and tells whether it may be deleted.
 // Refused: a path that is not drive-absolute ("X:\...") or UNC; a wildcard; a
 // bare root; the system's own folders and every folder above one of them.
+// Never throws; the thread's last error is left to the caller.
 bool ResolveDeletionTarget (char const * path, std::string & target) noexcept;
 
 // The system's own folders in canonical form: the Windows and system folders,

@@ -127,32 +127,34 @@ bool ShellFolder::GetPath (FilePath & path) const noexcept
 
 bool ShellDelete (HWND owner, char const * path) noexcept
 {
+    bool done = false;
     try
     {
         std::string target;
-        if (!ResolveDeletionTarget (path, target))
-            return false;
-        // The request's source list: the path, its NUL and the NUL that ends the list.
-        // Sized to the path: under a UTF-8 code page MAX_PATH characters take up to three bytes each.
-        std::vector<char> from (target.size () + 2, '\0');
-        std::memcpy (from.data (), target.c_str (), target.size ());
+        if (ResolveDeletionTarget (path, target))
+        {
+            // The request's source list: the path, its NUL and the NUL that ends the list.
+            // Sized to the path: under a UTF-8 code page MAX_PATH characters take up to three bytes each.
+            std::vector<char> from (target.size () + 2, '\0');
+            std::memcpy (from.data (), target.c_str (), target.size ());
 
-        SHFILEOPSTRUCTA op = {};
-        op.hwnd = owner;
-        op.wFunc = FO_DELETE;
-        op.pFrom = from.data ();
-        op.pTo = nullptr;
-        op.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOERRORUI;   // no FOF_ALLOWUNDO: not to the Recycle Bin
-        op.fAnyOperationsAborted = FALSE;
-        op.hNameMappings = nullptr;
-        op.lpszProgressTitle = nullptr;
-        int result = ::SHFileOperationA (&op);
-        ::SetLastError (0);
-        return result == 0 && !op.fAnyOperationsAborted;
+            SHFILEOPSTRUCTA op = {};
+            op.hwnd = owner;
+            op.wFunc = FO_DELETE;
+            op.pFrom = from.data ();
+            op.pTo = nullptr;
+            op.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOERRORUI;   // no FOF_ALLOWUNDO: not to the Recycle Bin
+            op.fAnyOperationsAborted = FALSE;
+            op.hNameMappings = nullptr;
+            op.lpszProgressTitle = nullptr;
+            int result = ::SHFileOperationA (&op);
+            done = result == 0 && !op.fAnyOperationsAborted;
+        }
     }
     catch (...)
     {
-        ::SetLastError (0);
-        return false;
+        done = false;
     }
+    ::SetLastError (0);
+    return done;
 }
