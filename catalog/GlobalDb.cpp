@@ -59,15 +59,18 @@ void GlobalDb::BeginTransaction ()
 
 void GlobalDb::CommitTransaction ()
 {
-    for (XLong * x : { &_stamp, &_scalar2, &_scalar3, &_fileTypeCompanion, &_projectCompanion,
-                       &_userCompanion, &_clusterCompanion })
-        x->committed = x->xact;
     for (XString & s : _strings)
         s.CommitTransaction ();
     _fileTypes.CommitTransaction ();
     _projects.CommitTransaction ();
     _users.CommitTransaction ();
     _clusters.CommitTransaction ();
+    for (XLong * x : { &_scalar2, &_scalar3, &_fileTypeCompanion, &_projectCompanion,
+                       &_userCompanion, &_clusterCompanion })
+        x->committed = x->xact;
+    // The stamp last: a commit that fails on the way must not look current to
+    // the next Refresh, which would then skip the load.
+    _stamp.committed = _stamp.xact;
 }
 
 void GlobalDb::AbortTransaction ()

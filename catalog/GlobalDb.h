@@ -59,13 +59,21 @@ public:
     void Serialize (Serializer & out) const override;
     void Deserialize (Deserializer & in, int version) override;
 
+    // The tables in their stored order; each is followed by a companion long.
+    enum Table { FileTypeTable, ProjectTable, UserTable, ClusterTable };
+
     std::vector<ProjectNote *> const & GetProjects () const noexcept { return _projects.Committed (); }
     long GetStamp () const noexcept { return _stamp.committed; }
+    long GetScalar2 () const noexcept { return _scalar2.committed; }
+    long GetScalar3 () const noexcept { return _scalar3.committed; }
+    long GetCompanion (Table table) const noexcept { return Companion (table).committed; }
     NamedMutex const & GetMutex () const noexcept { return _mutex; }
     std::string const & GetLogPath (int table) const { return _logPaths [table]; }
 
     // The writer's side: changes to the transaction copies.
     void SetStamp (long stamp) noexcept { _stamp.xact = stamp; }
+    void SetScalars (long scalar2, long scalar3) noexcept { _scalar2.xact = scalar2; _scalar3.xact = scalar3; }
+    void SetCompanion (Table table, long value) noexcept { Companion (table).xact = value; }
     XString & String (int i) { return _strings [i]; }
     TransactableArray<FileTypeNote> & FileTypes () noexcept { return _fileTypes; }
     TransactableArray<ProjectNote> & Projects () noexcept { return _projects; }
@@ -79,6 +87,13 @@ private:
         long committed;
         long xact;
     };
+
+    XLong & Companion (Table table) noexcept
+    {
+        XLong * const companions [] = { &_fileTypeCompanion, &_projectCompanion, &_userCompanion, &_clusterCompanion };
+        return *companions [table];
+    }
+    XLong const & Companion (Table table) const noexcept { return const_cast<GlobalDb *> (this)->Companion (table); }
 
     FilePath _folder;
     NamedMutex _mutex;

@@ -1,5 +1,7 @@
 #include "catalog/SerString.h"
 
+#include <climits>
+
 void SerString::Serialize (Serializer & out) const
 {
     long n = static_cast<long> (size ());
@@ -16,6 +18,9 @@ void SerString::Deserialize (Deserializer & in, int)
         clear ();
         return;
     }
+    // The count must fit the int that the byte reads take; more is no string of ours.
+    if (n > static_cast<unsigned long> (INT_MAX))
+        Deserializer::FailPastEnd ();
     in.RequireBytes (n);
     std::string text (n, '\0');
     in.GetBytes (&text [0], static_cast<int> (n));

@@ -4,6 +4,7 @@
 // a note is released exactly once, when it leaves the array for good. A null
 // entry in the transaction list removes the note at that index.
 #include <cstddef>
+#include <stdexcept>
 #include <vector>
 
 #include "catalog/Serializable.h"
@@ -26,17 +27,18 @@ public:
 
     void CommitTransaction () override
     {
-        for (std::size_t k = 0; k < _committed.size (); ++k)
-        {
-            if (k >= _xact.size () || _xact [k] != _committed [k])
-                delete _committed [k];
-        }
+        // The only allocation comes first: when it fails, both lists are as they were.
         std::vector<T *> kept;
         kept.reserve (_xact.size ());
         for (T * note : _xact)
         {
             if (note != nullptr)
                 kept.push_back (note);
+        }
+        for (std::size_t k = 0; k < _committed.size (); ++k)
+        {
+            if (k >= _xact.size () || _xact [k] != _committed [k])
+                delete _committed [k];
         }
         _committed.swap (kept);
         _xact.clear ();
@@ -76,6 +78,7 @@ public:
         }
     }
     // Puts a new note in place of the one at index (which stays owned until commit or abort).
+    // An index out of range releases the new note and throws std::out_of_range.
     void Replace (std::size_t index, T * note);
     // Marks the note at index removed in this transaction.
     void Remove (std::size_t index) { Replace (index, nullptr); }
@@ -102,7 +105,12 @@ protected:
 template <class T>
 void SoftXArray<T>::Replace (std::size_t index, T * note)
 {
-    T * old = _xact.at (index);
+    if (index >= _xact.size ())
+    {
+        delete note;
+        throw std::out_of_range ("SoftXArray::Replace");
+    }
+    T * old = _xact [index];
     // A note set in this same transaction leaves the array at once.
     if (old != nullptr && (index >= _committed.size () || _committed [index] != old))
         delete old;

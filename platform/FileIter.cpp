@@ -1,23 +1,47 @@
 #include "platform/FileIter.h"
 
 #include <cstring>
+#include <vector>
 
 #include "errors/Exception.h"
 
+bool FindListing::First (char const * pattern)
+{
+    int size = ::MultiByteToWideChar (CP_ACP, 0, pattern, -1, nullptr, 0);
+    if (size == 0)
+        return false;
+    std::vector<wchar_t> widePattern (static_cast<std::size_t> (size));
+    ::MultiByteToWideChar (CP_ACP, 0, pattern, -1, widePattern.data (), size);
+    _find.Reset (::FindFirstFileW (widePattern.data (), &_data));
+    if (!_find)
+        return false;
+    TakeName ();
+    return true;
+}
+
 bool FindListing::Next () noexcept
 {
-    if (!::FindNextFileA (_find.Get (), &_data))
+    if (!::FindNextFileW (_find.Get (), &_data))
     {
         _atEnd = true;
         ::SetLastError (0);
     }
+    else
+    {
+        TakeName ();
+    }
     return !_atEnd;
+}
+
+void FindListing::TakeName () noexcept
+{
+    if (::WideCharToMultiByte (CP_ACP, 0, _data.cFileName, -1, _name, sizeof (_name), nullptr, nullptr) == 0)
+        _name [0] = '\0';
 }
 
 FileIter::FileIter (char const * pattern)
 {
-    _find.Reset (::FindFirstFileA (pattern, &_data));
-    if (!_find)
+    if (!First (pattern))
     {
         if (::GetLastError () != ERROR_FILE_NOT_FOUND)
             throw Win::Exception ("Cannot list files.", pattern);
@@ -26,14 +50,13 @@ FileIter::FileIter (char const * pattern)
         return;
     }
     // Only the leading dot entries are passed over ("." and "..", as the system lists them first).
-    while (!_atEnd && _data.cFileName [0] == '.')
+    while (!_atEnd && GetName () [0] == '.')
         Next ();
 }
 
 FolderIter::FolderIter (char const * pattern)
 {
-    _find.Reset (::FindFirstFileA (pattern, &_data));
-    if (!_find)
+    if (!First (pattern))
         throw Win::Exception ("Cannot list folders.", pattern);
     if (IsFolder () && std::strcmp (GetName (), ".") != 0)
         return;

@@ -3,7 +3,7 @@
 #include "errors/Exception.h"
 
 RegistryValueIterator::RegistryValueIterator (HKEY key)
-    : _key (key)
+    : _key (key), _name (new char [NameSize]), _data (new BYTE [DataSize])
 {
     _name [0] = '\0';
     DWORD longestName = 0;
@@ -20,20 +20,20 @@ void RegistryValueIterator::Advance () noexcept
     ++_index;
     _nameLen = NameSize;
     _dataLen = DataSize;
-    _status = ::RegEnumValueA (_key, _index, _name, &_nameLen, nullptr, &_type, _data, &_dataLen);
+    _status = ::RegEnumValueA (_key, _index, _name.get (), &_nameLen, nullptr, &_type, _data.get (), &_dataLen);
     _hasData = _status == ERROR_SUCCESS;
     if (_status == ERROR_MORE_DATA)
     {
         // The data did not fit: read the same position again for its name alone.
         _nameLen = NameSize;
-        _status = ::RegEnumValueA (_key, _index, _name, &_nameLen, nullptr, &_type, nullptr, nullptr);
+        _status = ::RegEnumValueA (_key, _index, _name.get (), &_nameLen, nullptr, &_type, nullptr, nullptr);
     }
     if (_status != ERROR_SUCCESS)
         _name [0] = '\0';
 }
 
 RegistrySubkeyIterator::RegistrySubkeyIterator (HKEY key)
-    : _key (key)
+    : _key (key), _name (new char [NameSize]), _class (new char [ClassSize])
 {
     _name [0] = '\0';
     DWORD longestName = 0;
@@ -50,12 +50,12 @@ void RegistrySubkeyIterator::Advance () noexcept
     ++_index;
     _classLen = ClassSize;
     _nameLen = NameSize;
-    _status = ::RegEnumKeyExA (_key, _index, _name, &_nameLen, nullptr, _class, &_classLen, &_lastWrite);
+    _status = ::RegEnumKeyExA (_key, _index, _name.get (), &_nameLen, nullptr, _class.get (), &_classLen, &_lastWrite);
     if (_status == ERROR_MORE_DATA)
     {
         // The class did not fit: read the same position again without it.
         _nameLen = NameSize;
-        _status = ::RegEnumKeyExA (_key, _index, _name, &_nameLen, nullptr, nullptr, nullptr, &_lastWrite);
+        _status = ::RegEnumKeyExA (_key, _index, _name.get (), &_nameLen, nullptr, nullptr, nullptr, &_lastWrite);
     }
     if (_status != ERROR_SUCCESS)
         _name [0] = '\0';

@@ -5,23 +5,28 @@
 // must not keep it going forever).
 //
 // The name buffers are as large as the registry's own limits (16383 characters
-// for a value name, 255 for a key name), so every name is read whole. Data or a
-// class too long for its buffer is not read: the position still yields its name.
+// for a value name, 255 for a key name) in the longest ANSI form of those
+// characters (three bytes each under a UTF-8 code page), so every name is read
+// whole. Data or a class too long for its buffer is not read: the position still
+// yields its name. The buffers are on the heap: a recursive walk keeps one
+// iterator per level, and the stack could not hold tens of kilobytes per level.
 #include <windows.h>
+
+#include <memory>
 
 class RegistryValueIterator
 {
 public:
-    enum { NameSize = 16384, DataSize = 260 };
+    enum { NameSize = 16383 * 3 + 1, DataSize = 260 };
 
     explicit RegistryValueIterator (HKEY key);
     bool AtEnd () const noexcept { return _status != ERROR_SUCCESS; }
     void Advance () noexcept;
-    char const * GetName () const noexcept { return _name; }
+    char const * GetName () const noexcept { return _name.get (); }
     DWORD GetType () const noexcept { return _type; }
     // False when the data did not fit the buffer; GetData then holds nothing.
     bool HasData () const noexcept { return _hasData; }
-    BYTE const * GetData () const noexcept { return _data; }
+    BYTE const * GetData () const noexcept { return _data.get (); }
     DWORD GetDataLength () const noexcept { return _dataLen; }
     LONG GetStatus () const noexcept { return _status; }
 
@@ -32,21 +37,21 @@ private:
     LONG _status = ERROR_SUCCESS;
     DWORD _type = 0;
     DWORD _nameLen = 0;
-    char _name [NameSize];
+    std::unique_ptr<char []> _name;
     DWORD _dataLen = 0;
-    BYTE _data [DataSize];
+    std::unique_ptr<BYTE []> _data;
     bool _hasData = false;
 };
 
 class RegistrySubkeyIterator
 {
 public:
-    enum { NameSize = 256, ClassSize = 128 };
+    enum { NameSize = 255 * 3 + 1, ClassSize = 128 };
 
     explicit RegistrySubkeyIterator (HKEY key);
     bool AtEnd () const noexcept { return _status != ERROR_SUCCESS; }
     void Advance () noexcept;
-    char const * GetName () const noexcept { return _name; }
+    char const * GetName () const noexcept { return _name.get (); }
     LONG GetStatus () const noexcept { return _status; }
 
 private:
@@ -55,8 +60,8 @@ private:
     LONG _index = -1;
     LONG _status = ERROR_SUCCESS;
     DWORD _nameLen = 0;
-    char _name [NameSize];
+    std::unique_ptr<char []> _name;
     DWORD _classLen = 0;
-    char _class [ClassSize];
+    std::unique_ptr<char []> _class;
     FILETIME _lastWrite = {};
 };

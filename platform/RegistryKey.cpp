@@ -44,7 +44,7 @@ CreatedRegistryKey::CreatedRegistryKey (RegistryNode const & parent, char const 
         throw Win::Exception ("Registry operation failed - cannot create key.", _path.c_str (), result);
 }
 
-RegistryKeyCheck::RegistryKeyCheck (RegistryNode const & parent, char const * subkey) noexcept
+RegistryKeyCheck::RegistryKeyCheck (RegistryNode const & parent, char const * subkey)
     : RegistryKey (parent, subkey)
 {
     LONG result;

@@ -78,11 +78,13 @@ public:
     CreatedRegistryKey (RegistryNode const & parent, char const * subkey);
 };
 
-// Never throws: tells whether the key exists (and holds it open for reading when it does).
+// Tells whether the key exists (and holds it open for reading when it does).
+// A failure to open is silent; only running out of memory for the key's path
+// throws, as every allocation does.
 class RegistryKeyCheck : public RegistryKey
 {
 public:
-    RegistryKeyCheck (RegistryNode const & parent, char const * subkey) noexcept;
+    RegistryKeyCheck (RegistryNode const & parent, char const * subkey);
     bool Exists () const noexcept { return _exists; }
 
 private:

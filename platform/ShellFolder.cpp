@@ -1,8 +1,12 @@
 #include "platform/ShellFolder.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "errors/Exception.h"
+#include "platform/AnsiText.h"
+#include "platform/DeletionTarget.h"
 
 namespace
 {
@@ -55,8 +59,6 @@ namespace
         return ::SHGetSpecialFolderLocation (nullptr, csidl, idList);
     }
 
-    // The request's source list: the path, its NUL and the NUL that ends the list.
-    enum { DeleteBufferSize = MAX_PATH + 2 };
 }
 
 void SetSpecialFolderLookupForTest (SpecialFolderLookup lookup) noexcept
@@ -103,12 +105,17 @@ ShellFolder::~ShellFolder ()
 
 bool ShellFolder::GetPath (FilePath & path) const noexcept
 {
-    char buf [MAX_PATH] = {};
-    if (_idList == nullptr || !::SHGetPathFromIDListA (_idList, buf))
+    // The wide form: SHGetPathFromIDListA fills MAX_PATH bytes, too few for
+    // MAX_PATH characters under a UTF-8 code page.
+    wchar_t buf [MAX_PATH] = {};
+    if (_idList == nullptr || !::SHGetPathFromIDListW (_idList, buf))
         return false;
     try
     {
-        path.Change (buf);
+        std::string text = ToAnsi (buf);
+        if (text.empty ())
+            return false;
+        path.Change (text);
     }
     catch (...)
     {
@@ -118,49 +125,36 @@ bool ShellFolder::GetPath (FilePath & path) const noexcept
     return true;
 }
 
-bool IsBareRoot (char const * path) noexcept
-{
-    std::size_t len = std::strlen (path);
-    while (len != 0 && FilePath::IsSeparator (path [len - 1]))
-        --len;
-    if (len == 0)
-        return true;                                    // "", "\", "/"
-    if (len == 2 && path [1] == ':')
-        return true;                                    // "C:", "C:\"
-    if (len > 2 && FilePath::IsSeparator (path [0]) && FilePath::IsSeparator (path [1]))
-    {
-        // "\\server" or "\\server\share": the root of a network share.
-        unsigned separators = 0;
-        for (std::size_t i = 2; i < len; ++i)
-        {
-            if (FilePath::IsSeparator (path [i]))
-                ++separators;
-        }
-        return separators <= 1;
-    }
-    return false;
-}
-
 bool ShellDelete (HWND owner, char const * path) noexcept
 {
-    std::size_t len = std::strlen (path);
-    // The shell expands wildcards in the source list: a pattern could reach far beyond one folder.
-    if (len > MAX_PATH || IsBareRoot (path) || std::strpbrk (path, "*?") != nullptr)
-        return false;
-    char from [DeleteBufferSize] = {};
-    std::memcpy (from, path, len + 1);
+    bool done = false;
+    try
+    {
+        std::string target;
+        if (ResolveDeletionTarget (path, target))
+        {
+            // The request's source list: the path, its NUL and the NUL that ends the list.
+            // Sized to the path: under a UTF-8 code page MAX_PATH characters take up to three bytes each.
+            std::vector<char> from (target.size () + 2, '\0');
+            std::memcpy (from.data (), target.c_str (), target.size ());
 
-    SHFILEOPSTRUCTA op = {};
-    op.hwnd = owner;
-    op.wFunc = FO_DELETE;
-    op.pFrom = from;
-    op.pTo = nullptr;
-    op.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOERRORUI;   // no FOF_ALLOWUNDO: not to the Recycle Bin
-    op.fAnyOperationsAborted = FALSE;
-    op.hNameMappings = nullptr;
-    op.lpszProgressTitle = nullptr;
-    int result = ::SHFileOperationA (&op);
-    bool done = result == 0 && !op.fAnyOperationsAborted;
+            SHFILEOPSTRUCTA op = {};
+            op.hwnd = owner;
+            op.wFunc = FO_DELETE;
+            op.pFrom = from.data ();
+            op.pTo = nullptr;
+            op.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOERRORUI;   // no FOF_ALLOWUNDO: not to the Recycle Bin
+            op.fAnyOperationsAborted = FALSE;
+            op.hNameMappings = nullptr;
+            op.lpszProgressTitle = nullptr;
+            int result = ::SHFileOperationA (&op);
+            done = result == 0 && !op.fAnyOperationsAborted;
+        }
+    }
+    catch (...)
+    {
+        done = false;
+    }
     ::SetLastError (0);
     return done;
 }

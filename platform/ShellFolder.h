@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include "platform/FilePath.h"
+#include "platform/PathShape.h"
 #include "platform/ShellPtr.h"
 
 // One special folder, resolved to its item-ID list. The all-users folder is
@@ -32,11 +33,10 @@ private:
 char const * SpecialFolderDescription (int csidl) noexcept;
 
 // Deletes a file, or a folder with everything below it, without any dialog and
-// without the Recycle Bin. Refuses (false) a path too long for the request and
-// a bare root. True only when the shell reports complete success.
+// without the Recycle Bin. Deletes the canonical form of the path, and refuses
+// (false) what ResolveDeletionTarget refuses. True only when the shell reports
+// complete success.
 bool ShellDelete (HWND owner, char const * path) noexcept;
-// Pure test of what ShellDelete refuses as a root: "", "\", "C:", "C:\", "\\server\share".
-bool IsBareRoot (char const * path) noexcept;
 
 // Test seam: how a special folder's item-ID list is looked up. Only tests
 // replace it, to play systems that cannot be set up here (no all-users

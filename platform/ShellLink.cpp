@@ -6,20 +6,22 @@
 
 #include <vector>
 
+#include "platform/AnsiText.h"
 #include "platform/ShellPtr.h"
 
 namespace
 {
     bool ReadRawPath (char const * linkPath, std::string & target)
     {
-        Win::ComPtr<IShellLinkA> link;
-        if (FAILED (::CoCreateInstance (CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+        // The wide interface throughout: the ANSI one gives the stored path in
+        // MAX_PATH bytes, too few for MAX_PATH characters under a UTF-8 code page.
+        Win::ComPtr<IShellLinkW> link;
+        if (FAILED (::CoCreateInstance (CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                         reinterpret_cast<void **> (link.Put ()))))
             return false;
         Win::ComPtr<IPersistFile> file;
         if (FAILED (link.Get ()->QueryInterface (IID_IPersistFile, reinterpret_cast<void **> (file.Put ()))))
             return false;
-        // IPersistFile takes a wide path only.
         int wideLen = ::MultiByteToWideChar (CP_ACP, 0, linkPath, -1, nullptr, 0);
         if (wideLen == 0)
             return false;
@@ -28,13 +30,13 @@ namespace
         if (FAILED (file.Get ()->Load (widePath.data (), STGM_READ)))
             return false;
         // SLGP_RAWPATH and no Resolve: the stored text, never a search for a moved target.
-        char raw [MAX_PATH] = {};
-        if (link.Get ()->GetPath (raw, MAX_PATH, nullptr, SLGP_RAWPATH) != S_OK || raw [0] == '\0')
+        WCHAR raw [MAX_PATH] = {};
+        if (link.Get ()->GetPath (raw, MAX_PATH, nullptr, SLGP_RAWPATH) != S_OK || raw [0] == L'\0')
             return false;
-        char expanded [MAX_PATH] = {};
-        DWORD len = ::ExpandEnvironmentStringsA (raw, expanded, MAX_PATH);
-        target = len != 0 && len <= MAX_PATH ? expanded : raw;
-        return true;
+        WCHAR expanded [MAX_PATH] = {};
+        DWORD len = ::ExpandEnvironmentStringsW (raw, expanded, MAX_PATH);
+        target = ToAnsi (len != 0 && len <= MAX_PATH ? expanded : raw);
+        return !target.empty ();
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include "platform/File.h"
 #include "platform/FileIter.h"
+#include "platform/PathName.h"
+#include "platform/PathShape.h"
 #include "platform/ShellLink.h"
 
 GroupShortcut const GroupShortcuts [4] =
@@ -18,17 +20,11 @@ char const MakerGroupName [] = "Quorvance";
 namespace
 {
     // The absolute form of a path, ".." and "." folded, separators made backslashes.
-    // Only the text is worked on; the path need not exist.
+    // Only the text is worked on; the path need not exist. Empty (matching
+    // nothing) when it cannot be told.
     std::string FullPath (std::string const & path)
     {
-        if (path.empty ())
-            return path;
-        char buf [MAX_PATH];
-        DWORD len = ::GetFullPathNameA (path.c_str (), MAX_PATH, buf, nullptr);
-        ::SetLastError (0);
-        if (len == 0 || len >= MAX_PATH)
-            return std::string ();     // cannot be told: matches nothing
-        return std::string (buf, len);
+        return path.empty () ? path : FullPathName (path.c_str ());
     }
 
     bool StartsWithFolder (char const * name)
@@ -58,8 +54,13 @@ bool ProductShortcutTest::IsWithin (std::string const & path, std::string const 
 
 bool ProductShortcutTest::IsProducts (char const * folder, char const * linkPath) const
 {
-    if (IsWithin (FullPath (folder), _makerGroup))
+    // The group itself only: its sub-folders hold the maker's other products.
+    std::string here = FullPath (folder);
+    if (IsWithin (here, _makerGroup) && IsWithin (_makerGroup, here))
         return true;
+    // Every path lies below a drive root.
+    if (IsBareRoot (_programFolder.c_str ()))
+        return false;
     std::string target;
     if (!ReadShortcutTarget (linkPath, target))
         return false;

@@ -6,10 +6,12 @@
 #include "platform/FilePath.h"
 #include "uninstall/ShortcutFlags.h"
 
-// Decides whether a found shortcut is the product's. Inside the maker's group
-// every shortcut of a wanted name is; elsewhere the name alone proves nothing
+// Decides whether a found shortcut is the product's. Directly in the maker's
+// group every shortcut of a wanted name is; elsewhere, sub-folders of the group
+// included (the maker's other products), the name alone proves nothing
 // ("Uninstall.lnk" belongs to many programs), so the path stored in the link
-// must lie inside the product's program folder.
+// must lie inside the product's program folder. A program folder that is a
+// drive root proves nothing either.
 class ProductShortcutTest
 {
 public:

@@ -33,4 +33,19 @@ namespace Bytes
     {
         return Long (id) + Long (version) + Long (size) + body;
     }
+
+    // Two hex digits per byte, blank-separated: a mismatch shows where it lies.
+    inline std::string Hex (std::string const & bytes)
+    {
+        static char const digits [] = "0123456789ABCDEF";
+        std::string s;
+        for (char c : bytes)
+        {
+            unsigned char b = static_cast<unsigned char> (c);
+            s += digits [b >> 4];
+            s += digits [b & 15];
+            s += ' ';
+        }
+        return s;
+    }
 }

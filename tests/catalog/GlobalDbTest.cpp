@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -337,4 +339,161 @@ TEST_F (GlobalDatabase, RefreshWaitsForAnotherProcessHoldingTheMutex)
     EXPECT_EQ (static_cast<DWORD> (WAIT_OBJECT_0), ::WaitForSingleObject (releasing.Get (), 0));
     EXPECT_EQ (2u, db.GetProjects ().size ());
     EXPECT_EQ (0u, child.ExitCode ());
+}
+
+namespace
+{
+    // One value per slot, each distinct from every other, so that a swapped
+    // or shifted field cannot pass.
+    CatalogWriter::Image DistinctImage ()
+    {
+        CatalogWriter::Image image;
+        image.stamp = 0x1101;
+        image.scalar2 = 0x2202;
+        image.scalar3 = 0x3303;
+        char const * const strings [] = { "s0", "string one", "s-2", "", "four4", "F", "six six six" };
+        for (int i = 0; i < 7; ++i)
+            image.strings [i] = strings [i];
+        image.fileTypes = { { 101, 102, 103 }, { 104, 105, 106 } };
+        image.fileTypeCompanion = 0x4404;
+        image.projects = { { 201, 202, 203 }, { 204, GlobalDb::ProjectNote::Removed, 206 }, { 207, 208, 209 } };
+        image.projectCompanion = 0x5505;
+        image.users = { { 301, 302, 303 } };
+        image.userCompanion = 0x6606;
+        image.clusters = { { 401, 402 }, { 403, 404 } };
+        image.clusterCompanion = 0x7707;
+        return image;
+    }
+
+    std::string Str (char const * text)
+    {
+        return Bytes::Long (static_cast<long> (std::strlen (text))) + text;
+    }
+
+    // The same content, laid out by hand: the section header, then the body in
+    // stored order (note the two scalars: the third before the second).
+    std::string HandMadeDataFile ()
+    {
+        std::string body;
+        body += Bytes::Long (0x1101) + Bytes::Long (0x3303) + Bytes::Long (0x2202);
+        body += Str ("s0") + Str ("string one") + Str ("s-2") + Str ("") + Str ("four4") + Str ("F") + Str ("six six six");
+        body += Bytes::Long (2);
+        for (long v : { 101, 102, 103, 104, 105, 106 })
+            body += Bytes::Long (v);
+        body += Bytes::Long (0x4404);
+        body += Bytes::Long (3);
+        for (long v : { 201L, 202L, 203L, 204L, -1L, 206L, 207L, 208L, 209L })
+            body += Bytes::Long (v);
+        body += Bytes::Long (0x5505);
+        body += Bytes::Long (1);
+        for (long v : { 301, 302, 303 })
+            body += Bytes::Long (v);
+        body += Bytes::Long (0x6606);
+        body += Bytes::Long (2);
+        for (long v : { 401, 402, 403, 404 })
+            body += Bytes::Long (v);
+        body += Bytes::Long (0x7707);
+        return Bytes::Section (0x474C4F42, 3, body);
+    }
+
+    template <class Note>
+    std::vector<std::vector<long>> Rows (std::vector<Note *> const & notes)
+    {
+        std::vector<std::vector<long>> rows;
+        for (Note const * n : notes)
+            rows.push_back ({ n->GetFirst (), n->GetSecond (), n->GetThird () });
+        return rows;
+    }
+
+    std::vector<std::vector<long>> Pairs (std::vector<GlobalDb::LogNote *> const & notes)
+    {
+        std::vector<std::vector<long>> rows;
+        for (GlobalDb::LogNote const * n : notes)
+            rows.push_back ({ n->GetFirst (), n->GetSecond () });
+        return rows;
+    }
+}
+
+TEST_F (GlobalDatabase, HandMadeFileIsWhatTheWriterWrites)
+{
+    CatalogWriter::WriteCatalog (Catalog (), DistinctImage ());
+    std::string const handMade = HandMadeDataFile ();
+    EXPECT_EQ (Bytes::Hex (handMade), Bytes::Hex (TestKit::ReadFile (DataFile ())));
+}
+
+TEST_F (GlobalDatabase, HandMadeFileReadsFieldByField)
+{
+    // A catalog of other content, whose current data file is then replaced.
+    CatalogWriter::Contents other;
+    other.stamp = 2;
+    CatalogWriter::WriteCatalog (Catalog (), other);
+    TestKit::WriteFile (DataFile (), HandMadeDataFile ());
+
+    GlobalDb db (_database);
+    db.Refresh (_database);
+    EXPECT_EQ (0x1101, db.GetStamp ());
+    EXPECT_EQ (0x2202, db.GetScalar2 ());
+    EXPECT_EQ (0x3303, db.GetScalar3 ());
+    char const * const strings [] = { "s0", "string one", "s-2", "", "four4", "F", "six six six" };
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ (strings [i], db.String (i).Get ()) << "string " << i;
+    using Table = std::vector<std::vector<long>>;
+    EXPECT_EQ ((Table { { 101, 102, 103 }, { 104, 105, 106 } }), Rows (db.FileTypes ().Committed ()));
+    EXPECT_EQ ((Table { { 201, 202, 203 }, { 204, -1, 206 }, { 207, 208, 209 } }), Rows (db.GetProjects ()));
+    EXPECT_FALSE (db.GetProjects () [0]->IsRemoved ());
+    EXPECT_TRUE (db.GetProjects () [1]->IsRemoved ());
+    EXPECT_EQ ((Table { { 301, 302, 303 } }), Rows (db.Users ().Committed ()));
+    EXPECT_EQ ((Table { { 401, 402 }, { 403, 404 } }), Pairs (db.Clusters ().Committed ()));
+    EXPECT_EQ (0x4404, db.GetCompanion (GlobalDb::FileTypeTable));
+    EXPECT_EQ (0x5505, db.GetCompanion (GlobalDb::ProjectTable));
+    EXPECT_EQ (0x6606, db.GetCompanion (GlobalDb::UserTable));
+    EXPECT_EQ (0x7707, db.GetCompanion (GlobalDb::ClusterTable));
+}
+
+namespace
+{
+    // Tries to take the catalog mutex without waiting: 0 when it was free.
+    int TryCatalogMutex (int, char **)
+    {
+        HANDLE mutex = ::CreateMutexA (nullptr, FALSE, "GlobalCatalogMutex");
+        if (mutex == nullptr)
+            return 2;
+        DWORD wait = ::WaitForSingleObject (mutex, 0);
+        if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED)
+            ::ReleaseMutex (mutex);
+        ::CloseHandle (mutex);
+        return wait == WAIT_OBJECT_0 ? 0 : 1;
+    }
+    TestKit::ChildRegistration tryMutex ("try-catalog-mutex", TryCatalogMutex);
+}
+
+TEST_F (GlobalDatabase, MutexIsFreeAtOnceAfterAFailedRefresh)
+{
+    CatalogWriter::WriteCatalog (Catalog (), 2, 0);
+    std::string const data = TestKit::ReadFile (DataFile ());
+    struct Case
+    {
+        char const * what;
+        std::string bytes;
+        bool box;
+    };
+    std::string newer = data;
+    newer.replace (4, 4, Bytes::Long (4));
+    std::string corrupt = data.substr (0, 24);      // the body ends inside the strings
+    Case const cases [] = { { "newer version", newer, true }, { "corrupt file", corrupt, false } };
+    for (Case const & c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TestKit::WriteFile (DataFile (), c.bytes);
+        GlobalDb db (_database);
+        {
+            std::unique_ptr<TestKit::BoxAnswerer> answer;
+            if (c.box)
+                answer.reset (new TestKit::BoxAnswerer ("Application", IDOK));
+            EXPECT_THROW (db.Refresh (_database), Win::Exception);
+        }
+        // The database object is still alive, as in the uninstaller after the failure.
+        TestKit::ChildProcess child = TestKit::ChildProcess::Self ("try-catalog-mutex");
+        EXPECT_EQ (0u, child.ExitCode ());
+    }
 }

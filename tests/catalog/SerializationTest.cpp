@@ -160,6 +160,44 @@ TEST_F (Serialization, StringCountBeyondTheFileIsReadPastTheEnd)
     EXPECT_EQ ("abc", static_cast<std::string const &> (s));
 }
 
+TEST_F (Serialization, StringCountAboveIntMaxIsCorruptInAFileThatLong)
+{
+    // A sparse file of more than 2 GB: such a count fits the bytes left, but
+    // not the int that a read of bytes takes.
+    for (unsigned long count : { 0x80000000UL, 0x80000001UL })
+    {
+        _in.Close ();
+        TestKit::WriteFile (Path (), Bytes::Long (static_cast<long> (count)));
+        {
+            HANDLE file = ::CreateFileA (Path ().c_str (), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE (INVALID_HANDLE_VALUE, file);
+            LARGE_INTEGER end;
+            end.QuadPart = 0x80000010LL;
+            EXPECT_TRUE (::SetFilePointerEx (file, end, nullptr, FILE_BEGIN));
+            EXPECT_TRUE (::SetEndOfFile (file));
+            ::CloseHandle (file);
+        }
+        _in.Open (Path ().c_str ());
+        {
+            FileDeserializer & in = _in;
+            ASSERT_GT (in.BytesLeft (), count - 1);
+        }
+        SerString s ("kept");
+        try
+        {
+            s.Deserialize (_in, 0);
+            ADD_FAILURE () << count;
+        }
+        catch (Win::Exception const & e)
+        {
+            EXPECT_EQ ("Corrupt file: Attempt to read past end-of-file.", ErrorText (e)) << count;
+        }
+        EXPECT_EQ ("kept", static_cast<std::string const &> (s));
+    }
+    _in.Close ();
+    TestKit::WriteFile (Path (), "");
+}
+
 TEST_F (Serialization, SaveMeasuresTheBodyFirst)
 {
     LongsSection section (0x11223344);

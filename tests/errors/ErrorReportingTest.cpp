@@ -2,13 +2,16 @@
 
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "errors/Exception.h"
 #include "errors/MessageOutput.h"
 #include "errors/Msg.h"
+#include "support/ChildProcess.h"
 #include "support/WindowProbe.h"
 
 namespace
@@ -197,6 +200,143 @@ TEST_F (ErrorReporting, PromptThatCannotShowAnswersCancel)
     ::DestroyWindow (gone);
     PromptStyle const question = { MB_YESNO, IDNO, MB_ICONQUESTION };
     EXPECT_EQ (IDCANCEL, MessageOutput::Prompt ("?", question, gone));
+}
+
+namespace
+{
+    // What a box did to the desktop while it was up, seen from another thread:
+    // whether a window of the calling thread stayed enabled (it does not under
+    // a task-modal box) and whether the box took the foreground.
+    struct BoxEffect
+    {
+        bool found = false;
+        bool probeEnabled = false;
+        bool foreground = false;
+    };
+
+    BoxEffect Observe (char const * caption, HWND probe, std::function<void ()> const & show)
+    {
+        BoxEffect effect;
+        std::thread watch ([&] {
+            HWND box = TestKit::WaitForWindow (caption, 20000);
+            if (box == nullptr)
+                return;
+            ::Sleep (300);     // the box's own start-up is over
+            effect.found = true;
+            effect.probeEnabled = ::IsWindowEnabled (probe) != FALSE;
+            effect.foreground = ::GetForegroundWindow () == box;
+            TestKit::PressButton (box, ::GetDlgItem (box, IDOK) != nullptr ? IDOK : IDNO);
+        });
+        show ();
+        watch.join ();
+        return effect;
+    }
+
+    HWND MakeWindow (char const * title, DWORD style)
+    {
+        return ::CreateWindowExA (0, "STATIC", title, style, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    }
+
+    char const ForegroundHeld [] = "VantrelErrorsTest.ForegroundHeld";
+
+    // Another process in the foreground, as when the user works elsewhere.
+    int HoldForeground (int, char **)
+    {
+        HWND window = MakeWindow ("Foreground holder", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+        ::SetForegroundWindow (window);
+        TestKit::ReadySignal::Raise (ForegroundHeld);
+        DWORD end = ::GetTickCount () + 30000;
+        MSG msg;
+        while (static_cast<LONG> (end - ::GetTickCount ()) > 0)
+        {
+            while (::PeekMessageA (&msg, nullptr, 0, 0, PM_REMOVE))
+                ::DispatchMessageA (&msg);
+            ::Sleep (10);
+        }
+        return 0;
+    }
+    TestKit::ChildRegistration holdForeground ("hold-foreground", HoldForeground);
+}
+
+// MB_TASKMODAL with no owner window disables every top-level window of the
+// calling thread while the box is up: boxes are task-modal exactly while the
+// reporter has no owner, and a question never is.
+TEST_F (ErrorReporting, TaskModalOnlyWithoutTheReportersOwner)
+{
+    HWND probe = MakeWindow ("probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND owner = MakeWindow ("owner", WS_POPUP);
+    ASSERT_NE (nullptr, probe);
+    PromptStyle const question = { MB_YESNO, IDNO, MB_ICONQUESTION };
+    struct Case
+    {
+        char const * what;
+        bool reporterOwner;
+        char const * caption;
+        std::function<void ()> show;
+        bool taskModal;
+    } const cases [] =
+    {
+        { "Display", false, "Application", [] { MessageOutput::Display ("text", MB_ICONASTERISK); }, true },
+        { "DisplayException", false, "Exception",
+          [] { MessageOutput::DisplayException (Win::Exception ("Internal error: x", nullptr, 5)); }, true },
+        { "Prompt", false, "Application", [&question] { MessageOutput::Prompt ("?", question); }, false },
+        { "Display, reporter owned", true, "Application", [] { MessageOutput::Display ("text", MB_ICONASTERISK); }, false },
+        { "DisplayException, reporter owned", true, "Exception",
+          [] { MessageOutput::DisplayException (Win::Exception ("Internal error: x", nullptr, 5)); }, false },
+        { "Prompt, reporter owned", true, "Application", [&question] { MessageOutput::Prompt ("?", question); }, false },
+    };
+    for (Case const & c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        MessageOutput::SetOwner (c.reporterOwner ? owner : nullptr);
+        BoxEffect effect = Observe (c.caption, probe, c.show);
+        ASSERT_TRUE (effect.found);
+        EXPECT_EQ (c.taskModal, !effect.probeEnabled);
+        EXPECT_TRUE (::IsWindowEnabled (probe));
+    }
+    MessageOutput::SetOwner (nullptr);
+    ::DestroyWindow (owner);
+    ::DestroyWindow (probe);
+}
+
+// With another program in the foreground, a box comes to the front only when
+// the reporter asks for it (boxes that are not task-modal, so that the
+// modality plays no part).
+TEST_F (ErrorReporting, ForegroundOnlyWhenAsked)
+{
+    HWND probe = MakeWindow ("probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND owner = MakeWindow ("owner", WS_POPUP);
+    PromptStyle const question = { MB_YESNO, IDNO, MB_ICONQUESTION };
+    struct Case
+    {
+        char const * what;
+        bool foreground;
+        bool reporterOwner;
+        std::function<void ()> show;
+    } const cases [] =
+    {
+        { "Prompt", false, false, [&question] { MessageOutput::Prompt ("?", question); } },
+        { "Prompt", true, false, [&question] { MessageOutput::Prompt ("?", question); } },
+        { "Display", false, true, [] { MessageOutput::Display ("text", MB_ICONASTERISK); } },
+        { "Display", true, true, [] { MessageOutput::Display ("text", MB_ICONASTERISK); } },
+    };
+    for (Case const & c : cases)
+    {
+        SCOPED_TRACE (std::string (c.what) + (c.foreground ? " asking for the foreground" : " not asking"));
+        TestKit::ReadySignal held (ForegroundHeld);
+        TestKit::ChildProcess holder = TestKit::ChildProcess::Self ("hold-foreground");
+        ASSERT_TRUE (held.Wait (30000));
+        ::Sleep (300);
+        MessageOutput::SetOwner (c.reporterOwner ? owner : nullptr);
+        MessageOutput::SetForeground (c.foreground);
+        BoxEffect effect = Observe ("Application", probe, c.show);
+        ASSERT_TRUE (effect.found);
+        EXPECT_EQ (c.foreground, effect.foreground);
+        holder.Terminate ();
+    }
+    MessageOutput::SetOwner (nullptr);
+    ::DestroyWindow (owner);
+    ::DestroyWindow (probe);
 }
 
 TEST (DefaultButton, BitsFollowTheButtonSetAndTheDefaultAnswer)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/FilePath.h"
+#include "platform/PathShape.h"
 
 namespace
 {
@@ -91,4 +92,66 @@ TEST (FilePath, ChangeFromAnotherPathTakesItsFolder)
     path.Clear ();
     EXPECT_TRUE (path.IsEmpty ());
     EXPECT_EQ ("", path.Text ());
+}
+
+TEST (PathShapes, Classify)
+{
+    struct Case { char const * path; PathShape shape; };
+    Case const cases [] =
+    {
+        { "", PathShape::Empty },
+        { ".", PathShape::Relative },
+        { "..", PathShape::Relative },
+        { "Catalog", PathShape::Relative },
+        { "Catalog\\x", PathShape::Relative },
+        { "C:", PathShape::DriveRelative },
+        { "C:x", PathShape::DriveRelative },
+        { "C:.", PathShape::DriveRelative },
+        { "\\x", PathShape::Rooted },
+        { "/x", PathShape::Rooted },
+        { "\\", PathShape::Rooted },
+        { "C:\\x", PathShape::DriveAbsolute },
+        { "c:/x", PathShape::DriveAbsolute },
+        { "C:\\x\\..", PathShape::DriveAbsolute },
+        { "\\\\server\\share\\x", PathShape::Unc },
+        { "//server/share", PathShape::Unc },
+        { "\\\\?\\C:\\x", PathShape::Device },
+        { "\\\\.\\C:", PathShape::Device },
+        { "1:\\x", PathShape::Relative },
+    };
+    for (Case const & c : cases)
+    {
+        SCOPED_TRACE (c.path);
+        EXPECT_EQ (static_cast<int> (c.shape), static_cast<int> (ClassifyPath (c.path)));
+    }
+}
+
+TEST (PathShapes, SameOrAbove)
+{
+    struct Case { char const * path; char const * folder; bool above; };
+    Case const cases [] =
+    {
+        { "C:\\Windows", "C:\\Windows", true },
+        { "c:\\windows\\", "C:\\Windows", true },
+        { "C:\\Windows", "C:\\Windows\\System32", true },
+        { "C:/Users", "C:\\Users\\Public\\Desktop", true },
+        { "C:\\Windows\\Vantrel", "C:\\Windows", false },
+        { "C:\\Win", "C:\\Windows", false },
+        { "C:\\Windows2", "C:\\Windows", false },
+        { "D:\\Windows", "C:\\Windows", false },
+        { "", "C:\\Windows", false },
+        { "C:\\Windows", "", false },
+    };
+    for (Case const & c : cases)
+    {
+        SCOPED_TRACE (std::string (c.path) + " | " + c.folder);
+        EXPECT_EQ (c.above, IsSameOrAbove (c.path, c.folder));
+    }
+}
+
+TEST (PathShapes, Wildcards)
+{
+    EXPECT_TRUE (HasWildcard ("C:\\x\\*.*"));
+    EXPECT_TRUE (HasWildcard ("C:\\x?"));
+    EXPECT_FALSE (HasWildcard ("C:\\x\\y"));
 }

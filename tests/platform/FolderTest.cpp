@@ -70,6 +70,13 @@ TEST_F (Folders, ListingFailures)
     EXPECT_TRUE (none.AtEnd ());
     EXPECT_EQ (0u, ::GetLastError ());
 
+    // Unlike FileIter, a pattern that matches nothing in a folder that exists raises.
+    std::string nothing = dir / "*.nothing";
+    Win::Exception noFolders = TestKit::CatchWin ([&] { FolderIter it (nothing.c_str ()); });
+    EXPECT_STREQ ("Cannot list folders.", noFolders.GetText ());
+    EXPECT_EQ (nothing, noFolders.GetObjectName ());
+    EXPECT_EQ (static_cast<DWORD> (ERROR_FILE_NOT_FOUND), noFolders.GetError ());
+
     std::string pattern = dir / "missing\\*.*";
     Win::Exception files = TestKit::CatchWin ([&] { FileIter it (pattern.c_str ()); });
     EXPECT_STREQ ("Cannot list files.", files.GetText ());

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <cstdlib>
+#include <new>
 #include <set>
 #include <string>
 
@@ -10,6 +12,43 @@
 #include "errors/Exception.h"
 #include "support/CatchWin.h"
 #include "support/ScratchKey.h"
+
+namespace
+{
+    // While set, every allocation of this program fails the way it does in the
+    // uninstaller's normal mode: the new-handler raises the out-of-memory exception.
+    bool g_failAllocations = false;
+
+    void OutOfMemoryHandler ()
+    {
+        g_failAllocations = false;
+        throw Win::Exception ("Internal error: Out of memory");
+    }
+}
+
+namespace
+{
+    void * Allocate (std::size_t n)
+    {
+        for (;;)
+        {
+            void * p = g_failAllocations ? nullptr : std::malloc (n != 0 ? n : 1);
+            if (p != nullptr)
+                return p;
+            std::new_handler handler = std::get_new_handler ();
+            if (handler == nullptr)
+                throw std::bad_alloc ();
+            handler ();
+        }
+    }
+}
+
+void * operator new (std::size_t n) { return Allocate (n); }
+void * operator new [] (std::size_t n) { return Allocate (n); }
+void operator delete (void * p) noexcept { std::free (p); }
+void operator delete [] (void * p) noexcept { std::free (p); }
+void operator delete (void * p, std::size_t) noexcept { std::free (p); }
+void operator delete [] (void * p, std::size_t) noexcept { std::free (p); }
 
 namespace
 {
@@ -74,6 +113,26 @@ TEST_F (Registry, CheckNeverThrows)
     TestKit::CreateKey (HKEY_CURRENT_USER, Sub ("present"));
     RegistryKeyCheck present (key, "present");
     EXPECT_TRUE (present.Exists ());
+}
+
+TEST_F (Registry, CheckPassesOutOfMemoryOn)
+{
+    TestKit::CreateKey (HKEY_CURRENT_USER, Sub ("present"));
+    std::new_handler previous = std::set_new_handler (&OutOfMemoryHandler);
+    char const * text = nullptr;
+    try
+    {
+        g_failAllocations = true;
+        RegistryKeyCheck present (key, "present");
+        g_failAllocations = false;
+    }
+    catch (Win::Exception const & e)
+    {
+        text = e.GetText ();
+    }
+    g_failAllocations = false;
+    std::set_new_handler (previous);
+    EXPECT_STREQ ("Internal error: Out of memory", text);
 }
 
 TEST_F (Registry, CreatedKeyCreatesWhatIsMissing)
@@ -196,4 +255,56 @@ TEST_F (Registry, DeleteKeyContentsClearsATree)
     EXPECT_TRUE (TestKit::KeyExists (HKEY_CURRENT_USER, scratch.Path ()));
     EXPECT_EQ (0, TestKit::CountSubkeys (HKEY_CURRENT_USER, scratch.Path ()));
     EXPECT_EQ (0, TestKit::CountValues (HKEY_CURRENT_USER, scratch.Path ()));
+}
+
+TEST_F (Registry, DeleteKeyContentsClearsTheDeepestTreeTheRegistryAllows)
+{
+    // The registry's limit is 512 levels; the scratch key already stands a few levels down.
+    int levels = 0;
+    HKEY parent = nullptr;
+    ASSERT_EQ (ERROR_SUCCESS, ::RegOpenKeyExA (HKEY_CURRENT_USER, scratch.Path ().c_str (), 0, KEY_ALL_ACCESS, &parent));
+    for (; levels < 512; ++levels)
+    {
+        HKEY child = nullptr;
+        LONG result = ::RegCreateKeyExA (parent, "k", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &child, nullptr);
+        if (result != ERROR_SUCCESS)
+            break;
+        ::RegSetValueExA (child, "v", 0, REG_SZ, reinterpret_cast<BYTE const *> ("x"), 2);
+        ::RegCloseKey (parent);
+        parent = child;
+    }
+    ::RegCloseKey (parent);
+    int const scratchDepth = 4;    // HKEY_CURRENT_USER\Software\VantrelTests\registry
+    ASSERT_GE (levels, 512 - scratchDepth);
+
+    DeleteKeyContents (key);
+    EXPECT_TRUE (IsKeyEmpty (key));
+    EXPECT_EQ (0, TestKit::CountSubkeys (HKEY_CURRENT_USER, scratch.Path ()));
+}
+
+TEST_F (Registry, IterationOfADeletedKeyEnds)
+{
+    for (char const * v : { "a", "b", "c" })
+        TestKit::SetStringValue (HKEY_CURRENT_USER, Sub ("victim"), v, "x");
+    for (char const * k : { "one", "two", "three" })
+        TestKit::CreateKey (HKEY_CURRENT_USER, Sub ("victim\\") + k);
+    ExistingRegistryKey victim (key, "victim");
+    RegistryValueIterator values (victim.GetHandle ());
+    RegistrySubkeyIterator subkeys (victim.GetHandle ());
+    ASSERT_FALSE (values.AtEnd ());
+    ASSERT_FALSE (subkeys.AtEnd ());
+
+    TestKit::DeleteKeyTree (HKEY_CURRENT_USER, Sub ("victim"));
+    ASSERT_FALSE (TestKit::KeyExists (HKEY_CURRENT_USER, Sub ("victim")));
+
+    int steps = 0;
+    for (; !values.AtEnd () && steps < 100; ++steps)
+        values.Advance ();
+    EXPECT_TRUE (values.AtEnd ());
+    EXPECT_LE (steps, 3);
+    steps = 0;
+    for (; !subkeys.AtEnd () && steps < 100; ++steps)
+        subkeys.Advance ();
+    EXPECT_TRUE (subkeys.AtEnd ());
+    EXPECT_LE (steps, 3);
 }

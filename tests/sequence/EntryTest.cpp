@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include <cstdlib>
 #include <exception>
 #include <limits>
 #include <new>
@@ -15,6 +16,7 @@
 #include "app/EntryVersionGate.h"
 #include "errors/Exception.h"
 #include "support/ChildProcess.h"
+#include "support/ScratchKey.h"
 #include "support/WindowProbe.h"
 
 TEST (VersionGate, AcceptsWindows9xAndNt4OrLater)
@@ -120,4 +122,104 @@ TEST (NormalMode, ComFailureReachesTheEntryAsOneExceptionBox)
     EXPECT_STREQ ("VantrelUninstall", ownerClass);
     // Ends without anyone answering the confirmation dialog: it never came up.
     EXPECT_EQ (0u, child.ExitCode (30000));
+}
+
+namespace
+{
+    // Allocations of this program, counted down while armed: the one that
+    // reaches zero throws something that is no exception of the program's.
+    long g_untilForeignThrow = -1;
+}
+
+namespace
+{
+    void * Allocate (std::size_t n)
+    {
+        if (g_untilForeignThrow >= 0 && g_untilForeignThrow-- == 0)
+            throw 42;
+        for (;;)
+        {
+            if (void * p = std::malloc (n != 0 ? n : 1))
+                return p;
+            std::new_handler handler = std::get_new_handler ();
+            if (handler == nullptr)
+                throw std::bad_alloc ();
+            handler ();
+        }
+    }
+}
+
+void * operator new (std::size_t n) { return Allocate (n); }
+void * operator new [] (std::size_t n) { return Allocate (n); }
+void operator delete (void * p) noexcept { std::free (p); }
+void operator delete [] (void * p) noexcept { std::free (p); }
+void operator delete (void * p, std::size_t) noexcept { std::free (p); }
+void operator delete [] (void * p, std::size_t) noexcept { std::free (p); }
+
+// The first allocation of normal mode throws an int: the entry's last catch
+// clause shows its box and the process still ends with 0.
+static TestKit::ChildRegistration foreignException ("foreign-exception", [] (int, char **) -> int {
+    g_untilForeignThrow = 0;
+    int code = RunNormalMode (::GetModuleHandleA (nullptr), SW_SHOWNORMAL);
+    g_untilForeignThrow = -1;
+    return code;
+});
+
+TEST (NormalMode, UnknownExceptionBoxAndExitCodeZero)
+{
+    TestKit::ChildProcess child = TestKit::ChildProcess::Self ("foreign-exception");
+    TestKit::BoxAnswerer answer ("Application", IDOK, 30000, child.Id ());
+    TestKit::BoxReport const & box = answer.Result ();
+    ASSERT_TRUE (box.found);
+    EXPECT_EQ ("Internal error: Unknown exception", box.text);
+    EXPECT_NE ("none", box.icon);
+    EXPECT_EQ (nullptr, box.owner);
+    EXPECT_EQ (0u, child.ExitCode (30000));
+}
+
+namespace
+{
+    // Wine plays the Windows version that its settings name for a program's
+    // file name: here Windows NT 3.51 for Uninstall.exe, which the gate refuses.
+    class PlayedWindowsVersion
+    {
+    public:
+        PlayedWindowsVersion (char const * exeName, char const * version)
+            : _key (std::string ("Software\\Wine\\AppDefaults\\") + exeName)
+        {
+            TestKit::SetStringValue (HKEY_CURRENT_USER, _key, "Version", version);
+        }
+        ~PlayedWindowsVersion () { TestKit::DeleteKeyTree (HKEY_CURRENT_USER, _key); }
+
+    private:
+        std::string _key;
+    };
+}
+
+TEST (VersionGate, RealProgramOnAnUnsupportedVersionShowsItsBoxAndEnds)
+{
+    PlayedWindowsVersion nt351 ("Uninstall.exe", "nt351");
+    struct Case
+    {
+        char const * what;
+        std::string args;
+    } const cases [] =
+    {
+        { "a user's start", "" },
+        // Clone mode passes the same gate first: it never gets to its handle or folder.
+        { "clone mode", "0 " + TestKit::Quote (TestKit::ProgramFolder () + "\\no such folder") },
+    };
+    for (Case const & c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TestKit::ChildProcess child (TestKit::ProgramFolder () + "\\Uninstall.exe", c.args);
+        TestKit::BoxAnswerer answer ("Application", IDOK, 30000, child.Id ());
+        TestKit::BoxReport const & box = answer.Result ();
+        ASSERT_TRUE (box.found);
+        EXPECT_EQ ("Unsupported Windows version", box.text);
+        EXPECT_NE ("none", box.icon);
+        EXPECT_EQ (nullptr, box.owner);
+        EXPECT_EQ (0u, child.ExitCode (30000));
+        EXPECT_EQ (nullptr, ::FindWindowA ("VantrelUninstall", nullptr));
+    }
 }

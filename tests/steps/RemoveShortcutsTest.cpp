@@ -242,6 +242,48 @@ TEST_F (Shortcuts, ForeignShortcutOfTheSameNameSurvives)
     EXPECT_FALSE (TestKit::PathExists (_programs + "\\Zed\\Uninstall.lnk"));
 }
 
+// Sub-folders of the maker's group belong to its other products: a shortcut
+// there is the product's only when its target says so.
+TEST_F (Shortcuts, SubFolderOfTheMakersGroupGoesThroughTheTargetCheck)
+{
+    for (char const * name : { "Vantrel.lnk", "Vantrel Help.lnk", "Dispatcher.lnk" })
+        Ours (_group + "\\" + name);
+    Foreign (_group + "\\Lumen\\Uninstall.lnk");
+    {
+        ShortcutFlags flags;
+        RemoveShortcuts (flags);
+        ExpectFlags (flags, true, true, true, false);
+        EXPECT_TRUE (TestKit::PathExists (_group + "\\Lumen\\Uninstall.lnk"));
+    }
+    // One of ours below the group passes the check like anywhere else.
+    Ours (_group + "\\Older\\Uninstall.lnk", "Uninstall.exe");
+    ShortcutFlags flags;
+    flags.mainProgram = flags.help = flags.dispatcher = true;
+    RemoveShortcuts (flags);
+    ExpectFlags (flags, true, true, true, true);
+    EXPECT_FALSE (TestKit::PathExists (_group + "\\Older\\Uninstall.lnk"));
+    EXPECT_TRUE (TestKit::PathExists (_group + "\\Lumen\\Uninstall.lnk"));
+}
+
+// A program folder recorded as a drive root would hold every target on the drive.
+TEST_F (Shortcuts, ProgramFolderThatIsADriveRootMatchesNothing)
+{
+    for (char const * root : { "C:\\", "C:", "c:/" })
+    {
+        SCOPED_TRACE (root);
+        StepsKit::RecordLocations (HKEY_LOCAL_MACHINE, root, _scratch / "Catalog");
+        Foreign (_programs + "\\Other Product\\Uninstall.lnk");
+        ShortcutFlags flags;
+        flags.mainProgram = flags.help = flags.dispatcher = true;
+        RemoveShortcuts (flags);
+        ExpectFlags (flags, true, true, true, false);
+        EXPECT_TRUE (TestKit::PathExists (_programs + "\\Other Product\\Uninstall.lnk"));
+    }
+    ProductShortcutTest test (_group, "C:\\");
+    std::string link = _programs + "\\Other Product\\Uninstall.lnk";
+    EXPECT_FALSE (test.IsProducts ((_programs + "\\Other Product").c_str (), link.c_str ()));
+}
+
 TEST_F (Shortcuts, ProgramsFolderWithoutPathRaisesAfterDesktopAndStartup)
 {
     Ours (_desktop + "\\Vantrel.lnk");

@@ -6,23 +6,45 @@
 
 namespace TestKit
 {
+    namespace
+    {
+        std::vector<std::string> SubkeyNames (HKEY key)
+        {
+            std::vector<std::string> names;
+            char name [255 * 3 + 1];    // the longest key name, in any ANSI code page
+            for (DWORD i = 0;; ++i)
+            {
+                DWORD len = sizeof (name);
+                if (::RegEnumKeyExA (key, i, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+                    break;
+                names.emplace_back (name, len);
+            }
+            return names;
+        }
+
+        // Each level is opened on its parent's handle: a path from the hive to
+        // a key hundreds of levels down is longer than the registry takes.
+        void DeleteSubkeys (HKEY key)
+        {
+            for (std::string const & name : SubkeyNames (key))
+            {
+                HKEY sub;
+                if (::RegOpenKeyExA (key, name.c_str (), 0, KEY_ALL_ACCESS, &sub) != ERROR_SUCCESS)
+                    continue;
+                DeleteSubkeys (sub);
+                ::RegCloseKey (sub);
+                ::RegDeleteKeyA (key, name.c_str ());
+            }
+        }
+    }
+
     void DeleteKeyTree (HKEY hive, std::string const & path)
     {
         HKEY key;
         if (::RegOpenKeyExA (hive, path.c_str (), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
             return;
-        std::vector<std::string> names;
-        char name [256];
-        for (DWORD i = 0;; ++i)
-        {
-            DWORD len = sizeof (name);
-            if (::RegEnumKeyExA (key, i, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-                break;
-            names.emplace_back (name, len);
-        }
+        DeleteSubkeys (key);
         ::RegCloseKey (key);
-        for (auto const & n : names)
-            DeleteKeyTree (hive, path + "\\" + n);
         ::RegDeleteKeyA (hive, path.c_str ());
     }
 

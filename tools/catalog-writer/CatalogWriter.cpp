@@ -27,7 +27,7 @@ namespace
 
 namespace CatalogWriter
 {
-    void WriteCatalog (std::string const & folder, Contents const & contents)
+    void WriteCatalog (std::string const & folder, Image const & image)
     {
         MakeFolder (folder);
         for (char const * sub : { Catalog::DatabaseFolder, Catalog::InboxFolder, Catalog::OutboxFolder,
@@ -47,17 +47,39 @@ namespace CatalogWriter
         GlobalDb & db = catalog.GetDb ();
         MutexLock lock (db.GetMutex ());
         WriteTransaction xact (db, catalog.GetTransactionFolder ());
-        db.SetStamp (contents.stamp);
-        db.String (0).Set (contents.label);
+        db.SetStamp (image.stamp);
+        db.SetScalars (image.scalar2, image.scalar3);
+        for (int i = 0; i < GlobalDb::StringCount; ++i)
+            db.String (i).Set (image.strings [i]);
+        for (auto const & n : image.fileTypes)
+            db.FileTypes ().Append (new GlobalDb::FileTypeNote (n [0], n [1], n [2]));
+        for (auto const & n : image.projects)
+            db.Projects ().Append (new GlobalDb::ProjectNote (n [0], n [1], n [2]));
+        for (auto const & n : image.users)
+            db.Users ().Append (new GlobalDb::ProjectNote (n [0], n [1], n [2]));
+        for (auto const & n : image.clusters)
+            db.Clusters ().Append (new GlobalDb::LogNote (n [0], n [1]));
+        db.SetCompanion (GlobalDb::FileTypeTable, image.fileTypeCompanion);
+        db.SetCompanion (GlobalDb::ProjectTable, image.projectCompanion);
+        db.SetCompanion (GlobalDb::UserTable, image.userCompanion);
+        db.SetCompanion (GlobalDb::ClusterTable, image.clusterCompanion);
+        xact.Commit ();
+    }
+
+    void WriteCatalog (std::string const & folder, Contents const & contents)
+    {
+        Image image;
+        image.stamp = contents.stamp;
+        image.strings [0] = contents.label;
         long id = 1;
         for (long second : contents.projectSeconds)
         {
-            db.Projects ().Append (new GlobalDb::ProjectNote (id, second, id * 10));
+            image.projects.push_back ({ id, second, id * 10 });
             ++id;
         }
         for (int i = 0; i < contents.userNotes; ++i)
-            db.Users ().Append (new GlobalDb::ProjectNote (i + 1, i + 1, 0));
-        xact.Commit ();
+            image.users.push_back ({ i + 1, i + 1, 0 });
+        WriteCatalog (folder, image);
     }
 
     void WriteCatalog (std::string const & folder, int liveProjects, int removedProjects, long stamp)

@@ -1,0 +1,98 @@
+#include "platform/DeletionTarget.h"
+
+#include <windows.h>
+#include <shlobj.h>
+#include <userenv.h>
+
+#include "platform/AnsiText.h"
+#include "platform/FilePath.h"
+#include "platform/PathName.h"
+#include "platform/PathShape.h"
+
+namespace
+{
+    std::string Canonical (char const * path)
+    {
+        std::string full = FullPathName (path);
+        if (full.empty ())
+            return full;
+        // Short (8.3) names spell the same folder differently: "C:\PROGRA~1".
+        std::string canonical = LongPathName (full);
+        while (canonical.size () > 3 && FilePath::IsSeparator (canonical.back ()))
+            canonical.pop_back ();
+        return canonical;
+    }
+
+    bool IsAbsolute (char const * path)
+    {
+        PathShape shape = ClassifyPath (path);
+        return shape == PathShape::DriveAbsolute || shape == PathShape::Unc;
+    }
+
+    void AddFolder (std::vector<std::string> & folders, wchar_t const * path)
+    {
+        std::string ansi = ToAnsi (path);
+        if (ansi.empty ())
+            return;
+        std::string canonical = Canonical (ansi.c_str ());
+        if (!canonical.empty ())
+            folders.push_back (canonical);
+    }
+
+    int const SystemCsidls [] =
+    {
+        CSIDL_WINDOWS, CSIDL_SYSTEM, CSIDL_SYSTEMX86,
+        CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86,
+        CSIDL_COMMON_APPDATA, CSIDL_PROFILE,
+        CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY,
+        CSIDL_PERSONAL, CSIDL_COMMON_DOCUMENTS,
+    };
+}
+
+std::vector<std::string> SystemFolders ()
+{
+    std::vector<std::string> folders;
+    // The wide forms: the ANSI ones fill buffers of MAX_PATH bytes only.
+    for (int csidl : SystemCsidls)
+    {
+        wchar_t path [MAX_PATH] = {};
+        if (::SHGetFolderPathW (nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path) == S_OK)
+            AddFolder (folders, path);
+    }
+    wchar_t path [MAX_PATH] = {};
+    DWORD size = MAX_PATH;
+    if (::GetProfilesDirectoryW (path, &size))
+        AddFolder (folders, path);
+    size = MAX_PATH;
+    if (::GetAllUsersProfileDirectoryW (path, &size))
+        AddFolder (folders, path);
+    // A 32-bit process is shown "Program Files (x86)" for both; the 64-bit one is only in the environment.
+    if (::GetEnvironmentVariableW (L"ProgramW6432", path, MAX_PATH) - 1u < MAX_PATH - 1u)
+        AddFolder (folders, path);
+    ::SetLastError (0);
+    return folders;
+}
+
+bool ResolveDeletionTarget (char const * path, std::string & target) noexcept
+{
+    try
+    {
+        target.clear ();
+        if (!IsAbsolute (path) || HasWildcard (path))
+            return false;
+        target = Canonical (path);
+        if (target.empty () || !IsAbsolute (target.c_str ()) || IsBareRoot (target.c_str ())
+            || HasWildcard (target.c_str ()))
+            return false;
+        for (std::string const & folder : SystemFolders ())
+        {
+            if (IsSameOrAbove (target, folder))
+                return false;
+        }
+        return true;
+    }
+    catch (...)
+    {
+        return false;
+    }
+}

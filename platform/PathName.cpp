@@ -1,0 +1,41 @@
+#include "platform/PathName.h"
+
+#include <windows.h>
+
+namespace
+{
+    // Both calls give the length of the result, or the size they need
+    // (terminator included) when the buffer is too small.
+    template <class Call>
+    std::string CallGrowing (Call call)
+    {
+        std::string buf (MAX_PATH, '\0');
+        for (int tries = 0; tries < 4; ++tries)
+        {
+            DWORD len = call (&buf [0], static_cast<DWORD> (buf.size ()));
+            if (len == 0)
+                break;
+            if (len < buf.size ())
+            {
+                buf.resize (len);
+                return buf;
+            }
+            buf.resize (len);
+        }
+        ::SetLastError (0);
+        return std::string ();
+    }
+}
+
+std::string FullPathName (char const * path)
+{
+    return CallGrowing ([path] (char * buf, DWORD size)
+                        { return ::GetFullPathNameA (path, size, buf, nullptr); });
+}
+
+std::string LongPathName (std::string const & path)
+{
+    std::string longPath = CallGrowing ([&path] (char * buf, DWORD size)
+                                        { return ::GetLongPathNameA (path.c_str (), buf, size); });
+    return longPath.empty () ? path : longPath;
+}
