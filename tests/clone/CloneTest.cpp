@@ -403,6 +403,10 @@ TEST_F (CloneLifeCycle, EachRunMakesANewFolderWithARandomName)
         EXPECT_EQ (std::string::npos, folder.find_first_not_of ("0123456789ABCDEF", prefix.size ())) << folder;
         EXPECT_NE (firstFolder, folder) << "each run makes a folder of its own";
         firstFolder = folder;
+        // Its removal at the next restart is scheduled (this prefix lets anyone do so).
+        std::string const pending = TestKit::ReadValue (
+            HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Session Manager", "PendingFileRenameOperations");
+        EXPECT_NE (std::string::npos, pending.find (folder.substr (prefix.size () - 8))) << folder;
     }
 }
 
