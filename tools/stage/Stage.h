@@ -43,7 +43,7 @@ namespace Stage
     void ClearShortcuts ();
     void ClearRegistry ();
 
-    // The view of HKEY_LOCAL_MACHINE\\Software the options stage into.
+    // The view of HKEY_LOCAL_MACHINE\Software the options stage into.
     REGSAM MachineView (Options const & options);
 
     // The quoted path of Uninstall.exe, as the Uninstall entry holds it.

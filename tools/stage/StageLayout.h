@@ -53,10 +53,10 @@ namespace Stage
     extern char const SccProductValue [];   // "Quorvance Vantrel"
     extern char const CanarySccValue [];
 
-    // Both views of HKEY_LOCAL_MACHINE\\Software: KEY_WOW64_64KEY, KEY_WOW64_32KEY.
+    // Both views of HKEY_LOCAL_MACHINE\Software: KEY_WOW64_64KEY, KEY_WOW64_32KEY.
     extern unsigned long const MachineViews [2];
     // How a report names a key of HKEY_LOCAL_MACHINE in a view: the 32-bit view's
-    // keys as the 64-bit view shows them, under Software\\Wow6432Node.
+    // keys as the 64-bit view shows them, under Software\Wow6432Node.
     std::string MachineKeyName (std::string const & key, unsigned long view);
 
     extern char const ProductClass [];      // window class of the product
