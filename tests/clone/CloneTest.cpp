@@ -154,6 +154,16 @@ TEST (CloneCommandLine, HandleInEightUpperCaseDigitsAndQuotedFolder)
     }
 }
 
+TEST (CloneCommandLine, MultibyteFolderOfMaximalLengthArrivesWhole)
+{
+    // In the UTF-8 code page a folder the system accepts (up to 259 characters)
+    // may take three times as many bytes: nothing of it may be cut.
+    std::string folder = "C:\\Program Files\\Vantrel \xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1";
+    while (folder.size () < 3 * 240)
+        folder += "\xE2\x82\xAC"; // the euro sign, three bytes
+    EXPECT_EQ ("0x0000002C \"" + folder + "\"", CloneCommandLine (reinterpret_cast<HANDLE> (44), FilePath (folder)));
+}
+
 TEST (CloneCommandLine, HandleTokenReadsBackWithAutomaticBase)
 {
     struct Case
