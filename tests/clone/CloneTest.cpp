@@ -398,11 +398,14 @@ namespace
 
 TEST_F (CloneLifeCycle, EachRunMakesANewFolderWithARandomName)
 {
-    ASSERT_TRUE (::CopyFileA (UninstallerExe ().c_str (), (_folder / "Uninstall.exe").c_str (), FALSE));
     std::string const report = _folder / "folder.txt";
     std::string firstFolder;
     for (int run = 0; run < 2; ++run)
     {
+        // The clone of the first run removes Uninstall.exe (and the emptied folder) once that run has ended.
+        TestKit::WaitUntilNoCloneCopies (30000);
+        TestKit::MakeDirs (_folder.Path ());
+        ASSERT_TRUE (::CopyFileA (UninstallerExe ().c_str (), (_folder / "Uninstall.exe").c_str (), FALSE));
         TestKit::ChildProcess child = TestKit::ChildProcess::Self ("describe-folder", TestKit::Quote (report));
         ASSERT_EQ (0u, child.ExitCode (30000));
         std::string const folder = TestKit::ReadFile (report);
