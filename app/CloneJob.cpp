@@ -6,7 +6,7 @@
 #include "platform/Folder.h"
 
 CloneJob::CloneJob (char const * handleText, char const * folderText)
-    : _parent (ParseHandle (handleText)),
+    : _token (ParseHandle (handleText)),
       _programFolder (folderText)
 {
 }
@@ -18,13 +18,23 @@ HANDLE CloneJob::ParseHandle (char const * text)
     return reinterpret_cast<HANDLE> (static_cast<ULONG_PTR> (value));
 }
 
+bool CloneJob::IsPseudoHandle (HANDLE value)
+{
+    // Handles are small multiples of four; only the pseudo-handles are negative.
+    return static_cast<LONG> (static_cast<ULONG> (reinterpret_cast<ULONG_PTR> (value))) < 0;
+}
+
 bool CloneJob::WaitForParent ()
 {
-    if (!_parent)
+    if (_token == nullptr || IsPseudoHandle (_token))
         return false;
-    // Only a process handle answers this (the uninstaller opens it with query
-    // access for the purpose): events, mutexes or threads that some hand-made
-    // command line may name are not waited for.
+    // Only a process handle has a process id (the uninstaller opens it with
+    // query access for the purpose): events, files or threads that some
+    // hand-made command line may name are neither waited for nor closed.
+    DWORD const id = ::GetProcessId (_token);
+    if (id == 0 || id == ::GetCurrentProcessId ())
+        return false;
+    _parent.Reset (_token);
     DWORD code = 0;
     if (!::GetExitCodeProcess (_parent.Get (), &code))
         return false;

@@ -18,13 +18,18 @@ public:
 
     // Pure: the handle value of a token, as clone mode reads it.
     static HANDLE ParseHandle (char const * text);
+    // Pure: the negative values (-1 this process, -2 this thread, ...), however
+    // written: "-1", "4294967295" and "0xFFFFFFFF" all read as -1 in 32 bits.
+    static bool IsPseudoHandle (HANDLE value);
 
 private:
-    // True only when the handle is a process handle whose process has ended:
-    // a program started by hand with some argument must not delete anything.
+    // True only when the handle is a process handle of another process, and
+    // that process has ended: a program started by hand with some argument
+    // must not delete anything, nor wait for itself forever.
     bool WaitForParent ();
 
-    Win::KernelHandle _parent;
+    HANDLE _token;                // as read; not ours until it proves to be a process handle
+    Win::KernelHandle _parent;    // the verified parent handle, closed after the wait
     FilePath _programFolder;
 };
 

@@ -1,5 +1,7 @@
 #include "catalog/ProductLocations.h"
 
+#include "catalog/MachineView.h"
+
 namespace
 {
     enum HiveChoice { NotDecided = 0, PerUser = 1, PerMachine = 2 };
@@ -10,7 +12,6 @@ namespace
     char const ProductName [] = "Vantrel";
     char const CurrentUser [] = "HKEY_CURRENT_USER";
     char const LocalMachine [] = "HKEY_LOCAL_MACHINE";
-
 }
 
 ProductKeyCheck::ProductKeyCheck ()
@@ -21,8 +22,8 @@ ProductKeyCheck::ProductKeyCheck ()
 {
 }
 
-ProductKey::ProductKey (HKEY hive, char const * displayName)
-    : _root (hive, displayName),
+ProductKey::ProductKey (HKEY hive, char const * displayName, REGSAM view)
+    : _root (hive, displayName, view),
       _software (_root, SoftwareKey),
       _maker (_software, MakerKey),
       _product (_maker, ProductName)
@@ -49,12 +50,12 @@ std::string GetProgramPath ()
 {
     if (IsPerUserInstallation ())
         return ProductKey (HKEY_CURRENT_USER, CurrentUser).GetProgramPath ();
-    return ProductKey (HKEY_LOCAL_MACHINE, LocalMachine).GetProgramPath ();
+    return ProductKey (HKEY_LOCAL_MACHINE, LocalMachine, GetMachineRegistryView ()).GetProgramPath ();
 }
 
 std::string GetCatalogPath ()
 {
     if (IsPerUserInstallation ())
         return ProductKey (HKEY_CURRENT_USER, CurrentUser).GetCatalogPath ();
-    return ProductKey (HKEY_LOCAL_MACHINE, LocalMachine).GetCatalogPath ();
+    return ProductKey (HKEY_LOCAL_MACHINE, LocalMachine, GetMachineRegistryView ()).GetCatalogPath ();
 }

@@ -23,7 +23,7 @@ private:
 class ProductKey
 {
 public:
-    ProductKey (HKEY hive, char const * displayName);
+    ProductKey (HKEY hive, char const * displayName, REGSAM view = 0);
     std::string GetProgramPath () const { return _product.GetString ("ProgramPath"); }
     std::string GetCatalogPath () const { return _product.GetString ("CatalogPath"); }
 

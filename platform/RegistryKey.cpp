@@ -10,7 +10,7 @@ namespace
     HKEY OpenKey (RegistryNode const & parent, char const * subkey, REGSAM access, LONG & result) noexcept
     {
         HKEY key = nullptr;
-        result = ::RegOpenKeyExA (parent.GetHandle (), subkey, 0, access, &key);
+        result = ::RegOpenKeyExA (parent.GetHandle (), subkey, 0, access | parent.GetView (), &key);
         return result == ERROR_SUCCESS ? key : nullptr;
     }
 }
@@ -39,7 +39,7 @@ CreatedRegistryKey::CreatedRegistryKey (RegistryNode const & parent, char const 
     char noClass [] = "";
     DWORD disposition = 0;
     LONG result = ::RegCreateKeyExA (parent.GetHandle (), subkey, 0, noClass, REG_OPTION_NON_VOLATILE,
-                                     RegistryWriteAccess, nullptr, _key.Put (), &disposition);
+                                     RegistryWriteAccess | parent.GetView (), nullptr, _key.Put (), &disposition);
     if (result != ERROR_SUCCESS)
         throw Win::Exception ("Registry operation failed - cannot create key.", _path.c_str (), result);
 }
@@ -101,7 +101,10 @@ void RegistryKey::DeleteValue (char const * valueName)
 
 void RegistryKey::DeleteSubKey (char const * subkeyName)
 {
-    LONG result = ::RegDeleteKeyA (_key.Get (), subkeyName);
+    // RegDeleteKeyA opens the subkey without a view flag; a key of an explicit
+    // view must name its view again, or WOW64 may delete the other view's key.
+    LONG result = _view == 0 ? ::RegDeleteKeyA (_key.Get (), subkeyName)
+                             : ::RegDeleteKeyExA (_key.Get (), subkeyName, _view, 0);
     if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND)
         throw Win::Exception ("Registry operation failed - cannot delete subkey", subkeyName, result);
 }

@@ -13,22 +13,29 @@ class RegistryNode
 public:
     virtual HKEY GetHandle () const noexcept = 0;
     std::string const & GetPath () const noexcept { return _path; }
+    // KEY_WOW64_32KEY, KEY_WOW64_64KEY or 0: the registry view that every key
+    // of the chain is opened (and deleted) in, fixed by the chain's root.
+    REGSAM GetView () const noexcept { return _view; }
 
 protected:
     RegistryNode () = default;
-    explicit RegistryNode (std::string path) : _path (std::move (path)) {}
+    RegistryNode (std::string path, REGSAM view) : _path (std::move (path)), _view (view) {}
     ~RegistryNode () = default;
     RegistryNode (RegistryNode const &) = delete;
     RegistryNode & operator= (RegistryNode const &) = delete;
 
     std::string _path;
+    REGSAM _view = 0;
 };
 
-// A predefined hive; never closed.
+// A predefined hive; never closed. The view flag selects the 32-bit or the
+// 64-bit view of a redirected hive (HKEY_LOCAL_MACHINE\Software) for the whole chain.
 class RegistryRoot : public RegistryNode
 {
 public:
-    RegistryRoot (HKEY hive, char const * displayName) : RegistryNode (displayName), _hive (hive) {}
+    RegistryRoot (HKEY hive, char const * displayName, REGSAM view = 0)
+        : RegistryNode (displayName, view), _hive (hive)
+    {}
     HKEY GetHandle () const noexcept override { return _hive; }
 
 private:
@@ -50,7 +57,7 @@ public:
 
 protected:
     RegistryKey (RegistryNode const & parent, char const * subkey)
-        : RegistryNode (parent.GetPath () + "\\" + subkey)
+        : RegistryNode (parent.GetPath () + "\\" + subkey, parent.GetView ())
     {}
 
     Win::RegKeyHandle _key;

@@ -2,7 +2,9 @@
 # The uninstaller end to end, as a user meets it:
 #   scripts/demo.sh [build-dir]        (default build/x64)
 # Installs what is missing, builds, prepares the Wine prefix, stages a
-# per-machine Vantrel installation with two live projects, and removes it
+# per-machine Vantrel installation with two live projects the way the product's
+# 32-bit installer leaves it on 64-bit Windows (machine-wide entries in the
+# 32-bit registry view, under Wow6432Node), and removes it
 # through the system's list of installed programs ("wine uninstaller --remove",
 # which starts the entry's UninstallString). With a working display you answer
 # the dialogs yourself; without one (or with VANTREL_DEMO_AUTO=1) the run goes
@@ -51,8 +53,8 @@ fi
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 uninstaller='C:\Program Files\Quorvance\Vantrel\Uninstall.exe'
 
-echo "== Staging a per-machine installation"
-"$run" "$bin/Stage.exe" install --live 2 --removed 1 --uninstaller "$(winpath "$artefact")"
+echo "== Staging a per-machine installation, as the 32-bit installer does"
+"$run" "$bin/Stage.exe" install --view32 --live 2 --removed 1 --uninstaller "$(winpath "$artefact")"
 "$run" "$bin/Stage.exe" report | tr -d '\r' >"$work/before.txt"
 echo "$(grep -c '^present' "$work/before.txt") items present; the system's list of installed programs holds:"
 "$run" uninstaller --list | tr -d '\r' | sed 's/^/    /'

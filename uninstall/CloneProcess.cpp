@@ -2,6 +2,7 @@
 
 #include "catalog/ProductLocations.h"
 #include "platform/File.h"
+#include "platform/PrivateFolder.h"
 #include "errors/Exception.h"
 #include "errors/Msg.h"
 
@@ -9,7 +10,18 @@ namespace
 {
     char const CloneName [] = "Clone.exe";
     char const UninstallName [] = "Uninstall.exe";
+    // A clash of 128 random bits means someone else made that name: try a few others.
+    int const FolderAttempts = 8;
+
+    // What File::Copy raises, for a copy that cannot even be started.
+    [[noreturn]] void ThrowCopyFailure (std::string const & source, std::string const & copy, DWORD error)
+    {
+        std::string const name = "from: " + source + "\nto: " + copy;
+        throw Win::Exception ("Cannot copy file", name.c_str (), error);
+    }
 }
+
+char const CloneProcess::CopyFolderPrefix [] = "Vantrel-";
 
 std::string CloneCommandLine (HANDLE parent, FilePath const & programFolder)
 {
@@ -40,18 +52,53 @@ void CloneProcess::DeleteCopy (char const * copyPath)
 {
     _copy.Reset ();
     File::Delete (copyPath);
+    ::RemoveDirectoryA (_copyFolder.c_str ());
+}
+
+void CloneProcess::MakeCopyFolder (std::string const & sourcePath)
+{
+    // Without a temporary folder there is nowhere to copy to: never the current folder.
+    if (_tempFolder.IsEmpty ())
+        ThrowCopyFailure (sourcePath, CloneName, ERROR_PATH_NOT_FOUND);
+    DWORD error = ERROR_ALREADY_EXISTS;
+    for (int attempt = 0; attempt < FolderAttempts; ++attempt)
+    {
+        FilePath temp (_tempFolder);
+        std::string const folder = temp.GetFilePath (RandomFolderName (CopyFolderPrefix).c_str ());
+        // Only a folder made here and now is used; an existing one may belong to anybody.
+        if (CreatePrivateFolder (folder.c_str ()))
+        {
+            _copyFolder = folder;
+            return;
+        }
+        error = ::GetLastError ();
+        if (error != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    FilePath temp (_tempFolder);
+    ThrowCopyFailure (sourcePath, temp.GetFilePath (CloneName), error);
 }
 
 void CloneProcess::Start ()
 {
     FilePath source (_programFolder);
     std::string sourcePath = source.GetFilePath (UninstallName);
-    FilePath temp (_tempFolder);
-    std::string copyPath = temp.GetFilePath (CloneName);
 
     if (!File::Exists (sourcePath.c_str ()))
         return;
-    File::Copy (sourcePath.c_str (), copyPath.c_str ());
+    MakeCopyFolder (sourcePath);
+    FilePath copyFolder (_copyFolder);
+    std::string copyPath = copyFolder.GetFilePath (CloneName);
+    try
+    {
+        File::Copy (sourcePath.c_str (), copyPath.c_str ());
+    }
+    catch (...)
+    {
+        File::DeleteNoEx (copyPath.c_str ());
+        ::RemoveDirectoryA (_copyFolder.c_str ());
+        throw;
+    }
 
     SECURITY_ATTRIBUTES inherit = {};
     inherit.nLength = sizeof (inherit);
@@ -79,9 +126,14 @@ void CloneProcess::Start ()
     STARTUPINFOA startup = {};
     startup.cb = sizeof (startup);
     PROCESS_INFORMATION info = {};
+    // The clone's current folder is the temporary folder, never this process's
+    // own: started from the program folder (Explorer, a shortcut whose working
+    // folder it is), the clone would hold that folder and could not remove it.
+    FilePath temp (_tempFolder);
+    std::string const workFolder = temp.GetDir ();
     // CreateProcessA may write into the command line: hand it a buffer of our own.
     if (!::CreateProcessA (copyPath.c_str (), &cmdLine [0], nullptr, nullptr, TRUE,
-                           CREATE_SUSPENDED | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &info))
+                           CREATE_SUSPENDED | NORMAL_PRIORITY_CLASS, nullptr, workFolder.c_str (), &startup, &info))
     {
         DWORD err = ::GetLastError ();
         DeleteCopy (copyPath.c_str ());
@@ -90,4 +142,8 @@ void CloneProcess::Start ()
     _cloneProcess.Reset (info.hProcess);
     _cloneThread.Reset (info.hThread);
     _created = true;
+    // Clone.exe goes when the clone ends; its folder is removed at the next
+    // restart. Only administrators may schedule that: otherwise the empty folder stays.
+    ::MoveFileExA (_copyFolder.c_str (), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    ::SetLastError (0);
 }

@@ -1,9 +1,16 @@
 #pragma once
-// Self-removal: a copy of this program, Clone.exe in the temporary folder,
-// started suspended with an inherited handle of this process and an inherited
-// delete-on-close handle of its own file. Once resumed, it waits for this
-// process to end, deletes Uninstall.exe and the emptied program folder, and the
-// system deletes Clone.exe when the clone ends.
+// Self-removal: a copy of this program, Clone.exe, started suspended with an
+// inherited handle of this process and an inherited delete-on-close handle of
+// its own file. Once resumed, it waits for this process to end, deletes
+// Uninstall.exe and the emptied program folder, and the system deletes
+// Clone.exe when the clone ends.
+//
+// The copy goes into a folder of its own that each run creates under the
+// temporary folder, with a random name and access for the current user, SYSTEM
+// and the administrators only: nobody can plant or swap the program (or a DLL
+// beside it) that an elevated uninstaller starts, and a copy still held by a
+// clone of an earlier run is never in the way. The emptied folder is scheduled
+// for removal at the next restart where the system allows it.
 #include <windows.h>
 
 #include <string>
@@ -31,13 +38,22 @@ public:
     // the program folder there is nothing to remove: no clone is made.
     void Start ();
     bool IsCreated () const noexcept { return _created; }
+    // The folder made for the copy; empty until Start has made one.
+    std::string const & GetCopyFolder () const noexcept { return _copyFolder; }
+
+    // Prefix of the copy's folder name; 32 random hexadecimal digits follow.
+    static char const CopyFolderPrefix [];
 
 private:
+    // A new folder under the temporary folder; raises the copy failure when none can be made.
+    void MakeCopyFolder (std::string const & sourcePath);
     // Closing the delete-on-close handle first lets the copy go even while open.
+    // The emptied folder goes with it.
     void DeleteCopy (char const * copyPath);
 
     FilePath _programFolder;
     TempPath _tempFolder;
+    std::string _copyFolder;
     Win::FileHandle _copy;          // Clone.exe, delete-on-close, inherited by the clone
     Win::KernelHandle _self;        // this process, for waiting and querying, inherited by the clone
     Win::KernelHandle _cloneProcess;

@@ -1,16 +1,10 @@
 #include "uninstall/RegistryEntryKeys.h"
 
-namespace
-{
-    char const LocalMachine [] = "HKEY_LOCAL_MACHINE";
-}
-
 char const AppPathsKey::EntryName [] = "Vantrel.exe";
 char const UninstallEntryKey::EntryName [] = "Vantrel";
 
 AppPathsKey::AppPathsKey ()
-    : _root (HKEY_LOCAL_MACHINE, LocalMachine),
-      _software (_root, "Software"),
+    : _software (_root, "Software"),
       _microsoft (_software, "Microsoft"),
       _windows (_microsoft, "Windows"),
       _currentVersion (_windows, "CurrentVersion"),
@@ -20,8 +14,7 @@ AppPathsKey::AppPathsKey ()
 }
 
 UninstallEntryKey::UninstallEntryKey ()
-    : _root (HKEY_LOCAL_MACHINE, LocalMachine),
-      _software (_root, "Software"),
+    : _software (_root, "Software"),
       _microsoft (_software, "Microsoft"),
       _windows (_microsoft, "Windows"),
       _currentVersion (_windows, "CurrentVersion"),
@@ -31,8 +24,7 @@ UninstallEntryKey::UninstallEntryKey ()
 }
 
 SccProviderKey::SccProviderKey ()
-    : _root (HKEY_LOCAL_MACHINE, LocalMachine),
-      _software (_root, "Software"),
+    : _software (_root, "Software"),
       _provider (_software, "SourceCodeControlProvider")
 {
 }

@@ -1,5 +1,8 @@
 #pragma once
 // The registry entries that the product's installer made, and their removal.
+// The machine-wide chains start at HKEY_LOCAL_MACHINE in the installation's
+// registry view (MachineRegistryRoot).
+#include "catalog/MachineView.h"
 #include "platform/RegistryKey.h"
 
 // HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\App Paths\Vantrel.exe,
@@ -13,7 +16,7 @@ public:
     static char const EntryName [];
 
 private:
-    RegistryRoot _root;
+    MachineRegistryRoot _root;
     ExistingRegistryKey _software;
     ExistingRegistryKey _microsoft;
     ExistingRegistryKey _windows;
@@ -32,7 +35,7 @@ public:
     static char const EntryName [];
 
 private:
-    RegistryRoot _root;
+    MachineRegistryRoot _root;
     ExistingRegistryKey _software;
     ExistingRegistryKey _microsoft;
     ExistingRegistryKey _windows;
@@ -50,7 +53,7 @@ public:
     std::string GetProviderRegKey () const { return _provider.GetString ("ProviderRegKey"); }
 
 private:
-    RegistryRoot _root;
+    MachineRegistryRoot _root;
     ExistingRegistryKey _software;
     CreatedRegistryKey _provider;
 };
@@ -59,6 +62,6 @@ private:
 void RemoveKeyTree (RegistryKey & key, char const * name, RegistryKey & parent);
 // The product and dispatcher keys of one hive, and the maker key when left empty.
 // A hive without the product key (or the maker key) has nothing to remove.
-void RemoveProductKeys (HKEY hive, char const * displayName);
+void RemoveProductKeys (RegistryRoot const & root);
 // App Paths, the Uninstall entry and the source-code-control registration.
 void RemoveSystemEntries ();

@@ -40,9 +40,8 @@ void RemoveKeyTree (RegistryKey & key, char const * name, RegistryKey & parent)
     parent.DeleteSubKey (name);
 }
 
-void RemoveProductKeys (HKEY hive, char const * displayName)
+void RemoveProductKeys (RegistryRoot const & root)
 {
-    RegistryRoot root (hive, displayName);
     ExistingRegistryKey software (root, SoftwareKey);
     // A hive without the maker's or the product's key holds nothing of ours.
     std::unique_ptr<ExistingRegistryKey> maker = OpenIfPresent (software, MakerKey);
@@ -83,8 +82,9 @@ void RemoveRegistryEntries ()
 {
     try
     {
-        RemoveProductKeys (HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE");
-        RemoveProductKeys (HKEY_CURRENT_USER, "HKEY_CURRENT_USER");
+        RemoveProductKeys (MachineRegistryRoot ());
+        // HKEY_CURRENT_USER\Software is shared by both views.
+        RemoveProductKeys (RegistryRoot (HKEY_CURRENT_USER, "HKEY_CURRENT_USER"));
         RemoveSystemEntries ();
     }
     catch (Win::Exception)

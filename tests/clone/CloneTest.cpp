@@ -1,17 +1,25 @@
 // Self-removal: the clone's command line, clone mode run by hand, and a whole
 // clone life cycle (copy, suspended start, resume, wait, delete).
 #include <windows.h>
+#include <aclapi.h>
+#include <sddl.h>
+#include <tlhelp32.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/FilePath.h"
 #include "platform/Handle.h"
+#include "platform/PrivateFolder.h"
 #include "platform/TempPath.h"
 #include "app/CloneJob.h"
 #include "errors/Exception.h"
 #include "support/ChildProcess.h"
+#include "support/CloneCopies.h"
 #include "support/ScratchFolder.h"
 #include "support/ScratchKey.h"
 #include "uninstall/CloneProcess.h"
@@ -24,10 +32,27 @@ namespace
 
     std::string UninstallerExe () { return TestKit::ProgramFolder () + "\\Uninstall.exe"; }
 
+    // Where an earlier version put its copy, and where somebody may plant one.
     std::string ClonePath ()
     {
         TempPath temp;
         return temp.GetFilePath ("Clone.exe");
+    }
+
+    // Processes that a process of ours has started (a clone left suspended).
+    std::vector<DWORD> ChildrenOf (DWORD parent)
+    {
+        std::vector<DWORD> ids;
+        HANDLE snap = ::CreateToolhelp32Snapshot (TH32CS_SNAPPROCESS, 0);
+        if (snap == INVALID_HANDLE_VALUE)
+            return ids;
+        PROCESSENTRY32 entry = {};
+        entry.dwSize = sizeof (entry);
+        for (BOOL more = ::Process32First (snap, &entry); more; more = ::Process32Next (snap, &entry))
+            if (entry.th32ParentProcessID == parent)
+                ids.push_back (entry.th32ProcessID);
+        ::CloseHandle (snap);
+        return ids;
     }
 
     bool WaitUntilGone (std::string const & path, DWORD ms)
@@ -127,6 +152,16 @@ TEST (CloneCommandLine, HandleInEightUpperCaseDigitsAndQuotedFolder)
         FilePath folder (c.folder);
         EXPECT_EQ (c.expected, CloneCommandLine (reinterpret_cast<HANDLE> (c.handle), folder)) << c.folder;
     }
+}
+
+TEST (CloneCommandLine, MultibyteFolderOfMaximalLengthArrivesWhole)
+{
+    // In the UTF-8 code page a folder the system accepts (up to 259 characters)
+    // may take three times as many bytes: nothing of it may be cut.
+    std::string folder = "C:\\Program Files\\Vantrel \xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1";
+    while (folder.size () < 3 * 240)
+        folder += "\xE2\x82\xAC"; // the euro sign, three bytes
+    EXPECT_EQ ("0x0000002C \"" + folder + "\"", CloneCommandLine (reinterpret_cast<HANDLE> (44), FilePath (folder)));
 }
 
 TEST (CloneCommandLine, HandleTokenReadsBackWithAutomaticBase)
@@ -258,8 +293,14 @@ protected:
         TestKit::SetStringValue (HKEY_CURRENT_USER, "Software\\Quorvance\\Vantrel", "ProgramPath",
                                  (_folder.Path () + "\\").c_str ());
         TestKit::RemoveTree (ClonePath ());
+        TestKit::RemoveEmptyCloneFolders ();
     }
-    void TearDown () override { TestKit::DeleteKeyTree (HKEY_CURRENT_USER, ProductKeyPath); }
+    void TearDown () override
+    {
+        TestKit::DeleteKeyTree (HKEY_CURRENT_USER, ProductKeyPath);
+        TestKit::WaitUntilNoCloneCopies (30000);
+        TestKit::RemoveEmptyCloneFolders ();
+    }
 
     TestKit::ScratchFolder _folder;
 };
@@ -269,15 +310,17 @@ TEST_P (CloneLifeCycle, CloneRemovesTheUninstallerAfterItEnds)
     bool raise = GetParam ();
     std::string uninstall = _folder / "Uninstall.exe";
     ASSERT_TRUE (::CopyFileA (UninstallerExe ().c_str (), uninstall.c_str (), FALSE));
-    // A read-only leftover of an earlier run is overwritten.
-    TestKit::WriteFile (ClonePath (), "old clone", true);
+    // Somebody planted a Clone.exe in the temporary folder: it is neither run nor overwritten.
+    TestKit::WriteFile (ClonePath (), "planted", true);
 
     HANDLE go = ::CreateEventA (nullptr, TRUE, FALSE, GoEvent);
     TestKit::ReadySignal started (StartedEvent);
     TestKit::ChildProcess child = TestKit::ChildProcess::Self ("uninstaller", raise ? "throw" : "");
     ASSERT_TRUE (started.Wait (30000));
-    EXPECT_TRUE (TestKit::PathExists (ClonePath ()));
-    EXPECT_NE ("old clone", TestKit::ReadFile (ClonePath ()).substr (0, 9));
+    std::vector<std::string> const copies = TestKit::CloneCopies ();
+    ASSERT_EQ (1u, copies.size ()) << "one copy, in a folder of its own";
+    EXPECT_NE ("planted", TestKit::ReadFile (copies [0]).substr (0, 7));
+    EXPECT_EQ ("planted", TestKit::ReadFile (ClonePath ()));
     ::Sleep (1000);
     EXPECT_TRUE (TestKit::PathExists (uninstall)) << "the clone ran before it was let go";
 
@@ -289,7 +332,9 @@ TEST_P (CloneLifeCycle, CloneRemovesTheUninstallerAfterItEnds)
     EXPECT_EQ (raise ? 11u : 1u, child.ExitCode (30000));
     EXPECT_TRUE (WaitUntilGone (uninstall, 30000));
     EXPECT_TRUE (WaitUntilGone (_folder.Path (), 10000));
-    EXPECT_TRUE (WaitUntilGone (ClonePath (), 30000));
+    EXPECT_TRUE (WaitUntilGone (copies [0], 30000));
+    EXPECT_EQ ("planted", TestKit::ReadFile (ClonePath ()));
+    TestKit::RemoveTree (ClonePath ());
 }
 
 INSTANTIATE_TEST_SUITE_P (EndOfSequence, CloneLifeCycle, ::testing::Values (false, true),
@@ -312,6 +357,318 @@ TEST_F (NoClone, WithoutUninstallExeInTheProgramFolder)
     TestKit::WriteFile (_folder / "Vantrel.exe");
     TestKit::ChildProcess child = TestKit::ChildProcess::Self ("no-source");
     EXPECT_EQ (0u, child.ExitCode (30000));
-    EXPECT_FALSE (TestKit::PathExists (ClonePath ()));
+    EXPECT_TRUE (TestKit::CloneFolders ().empty ());
     EXPECT_TRUE (TestKit::PathExists (_folder / "Vantrel.exe"));
+}
+
+// ---------------------------------------------------------------- the copy's folder
+
+// Makes the clone and reports its folder, then lets it go.
+static TestKit::ChildRegistration describeFolder ("describe-folder", [] (int argc, char ** argv) -> int {
+    if (argc < 1)
+        return 2;
+    CloneProcess clone;
+    clone.Start ();
+    if (!clone.IsCreated ())
+        return 3;
+    TestKit::WriteFile (argv [0], clone.GetCopyFolder ());
+    return 0;
+});
+
+namespace
+{
+    std::string CurrentUserSid ()
+    {
+        HANDLE token = nullptr;
+        ::OpenProcessToken (::GetCurrentProcess (), TOKEN_QUERY, &token);
+        BYTE buffer [256];
+        DWORD size = 0;
+        std::string sid;
+        char * text = nullptr;
+        if (::GetTokenInformation (token, TokenUser, buffer, sizeof (buffer), &size) &&
+            ::ConvertSidToStringSidA (reinterpret_cast<TOKEN_USER *> (buffer)->User.Sid, &text))
+        {
+            sid = text;
+            ::LocalFree (text);
+        }
+        ::CloseHandle (token);
+        return sid;
+    }
+}
+
+TEST_F (CloneLifeCycle, EachRunMakesANewFolderWithARandomName)
+{
+    std::string const report = _folder / "folder.txt";
+    std::string firstFolder;
+    for (int run = 0; run < 2; ++run)
+    {
+        // The clone of the first run removes Uninstall.exe (and the emptied folder) once that run has ended.
+        TestKit::WaitUntilNoCloneCopies (30000);
+        TestKit::MakeDirs (_folder.Path ());
+        ASSERT_TRUE (::CopyFileA (UninstallerExe ().c_str (), (_folder / "Uninstall.exe").c_str (), FALSE));
+        TestKit::ChildProcess child = TestKit::ChildProcess::Self ("describe-folder", TestKit::Quote (report));
+        ASSERT_EQ (0u, child.ExitCode (30000));
+        std::string const folder = TestKit::ReadFile (report);
+        TempPath temp;
+        std::string const prefix = temp.GetFilePath ("Vantrel-");
+        ASSERT_EQ (prefix, folder.substr (0, prefix.size ()));
+        EXPECT_EQ (32u, folder.size () - prefix.size ());
+        EXPECT_EQ (std::string::npos, folder.find_first_not_of ("0123456789ABCDEF", prefix.size ())) << folder;
+        EXPECT_NE (firstFolder, folder) << "each run makes a folder of its own";
+        firstFolder = folder;
+        // Its removal at the next restart is scheduled (this prefix lets anyone do so).
+        std::string const pending = TestKit::ReadValue (
+            HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Session Manager", "PendingFileRenameOperations");
+        EXPECT_NE (std::string::npos, pending.find (folder.substr (prefix.size () - 8))) << folder;
+    }
+}
+
+TEST (PrivateFolder, AccessForTheUserSystemAndAdministratorsOnly)
+{
+    // Protected (nothing inherited from the temporary folder), full access for
+    // three accounts, passed on to the files made inside. Wine keeps no access
+    // lists on its files, so the list is checked as given to CreateDirectoryA.
+    std::string const sddl = PrivateFolderAccess ();
+    EXPECT_EQ ("D:P(A;OICI;FA;;;" + CurrentUserSid () + ")(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)", sddl);
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    ASSERT_TRUE (::ConvertStringSecurityDescriptorToSecurityDescriptorA (sddl.c_str (), SDDL_REVISION_1, &sd,
+                                                                         nullptr));
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    ASSERT_TRUE (::GetSecurityDescriptorControl (sd, &control, &revision));
+    EXPECT_NE (0, control & SE_DACL_PROTECTED);
+    BOOL present = FALSE;
+    BOOL defaulted = FALSE;
+    PACL dacl = nullptr;
+    ASSERT_TRUE (::GetSecurityDescriptorDacl (sd, &present, &dacl, &defaulted));
+    ASSERT_TRUE (present && dacl != nullptr);
+    EXPECT_EQ (3u, dacl->AceCount);
+    ::LocalFree (sd);
+}
+
+TEST (PrivateFolder, AnExistingFolderIsNeverTakenOver)
+{
+    TestKit::ScratchFolder scratch ("private-folder");
+    std::string const path = scratch / RandomFolderName ("Vantrel-");
+    ::SetLastError (0xdeadbeef);
+    ASSERT_TRUE (CreatePrivateFolder (path.c_str ()));
+    EXPECT_TRUE (TestKit::IsDirectory (path));
+    ::SetLastError (0xdeadbeef);
+    EXPECT_FALSE (CreatePrivateFolder (path.c_str ()));
+    EXPECT_EQ (static_cast<DWORD> (ERROR_ALREADY_EXISTS), ::GetLastError ());
+    EXPECT_NE (RandomFolderName ("x"), RandomFolderName ("x"));
+}
+
+// Makes the clone and then waits to be ended, as an uninstaller killed from the
+// Task Manager before it let its clone go: the clone stays suspended, holding its copy.
+static TestKit::ChildRegistration killedUninstaller ("killed-uninstaller", [] (int, char **) -> int {
+    CloneProcess clone;
+    clone.Start ();
+    TestKit::ReadySignal::Raise (StartedEvent);
+    ::Sleep (60000);
+    return 0;
+});
+
+TEST_F (CloneLifeCycle, CopyHeldByTheCloneOfAKilledRunDoesNotStopTheNextRun)
+{
+    std::string uninstall = _folder / "Uninstall.exe";
+    ASSERT_TRUE (::CopyFileA (UninstallerExe ().c_str (), uninstall.c_str (), FALSE));
+    std::vector<DWORD> leftovers;
+    {
+        TestKit::ReadySignal started (StartedEvent);
+        TestKit::ChildProcess killed = TestKit::ChildProcess::Self ("killed-uninstaller");
+        ASSERT_TRUE (started.Wait (30000));
+        leftovers = ChildrenOf (killed.Id ());
+        killed.Terminate ();
+    }
+    ASSERT_EQ (1u, leftovers.size ()) << "the suspended clone of the killed run";
+    ASSERT_EQ (1u, TestKit::CloneCopies ().size ());
+    std::string const held = TestKit::CloneCopies () [0];
+
+    HANDLE go = ::CreateEventA (nullptr, TRUE, FALSE, GoEvent);
+    TestKit::ReadySignal started (StartedEvent);
+    TestKit::ChildProcess child = TestKit::ChildProcess::Self ("uninstaller");
+    ASSERT_TRUE (started.Wait (30000));
+    ::SetEvent (go);
+    ::CloseHandle (go);
+    EXPECT_EQ (1u, child.ExitCode (30000)) << "the second run made its clone";
+    EXPECT_TRUE (WaitUntilGone (uninstall, 30000));
+    EXPECT_TRUE (TestKit::PathExists (held));
+
+    // The leftover is ours (started by our child): end it, and its copy goes.
+    for (DWORD id : leftovers)
+    {
+        Win::KernelHandle process (::OpenProcess (PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
+        if (process)
+        {
+            ::TerminateProcess (process.Get (), 1);
+            ::WaitForSingleObject (process.Get (), 10000);
+        }
+    }
+    EXPECT_TRUE (WaitUntilGone (held, 10000));
+}
+
+// ---------------------------------------------------------------- start failures
+
+// Runs CloneProcess::Start and writes "created|message|object|error" to argv[0].
+// argv[1]: "plain", or "no-temp" (no temporary folder known; the current folder
+// is argv[2], where a Clone.exe must stay untouched).
+static TestKit::ChildRegistration startOnce ("start-once", [] (int argc, char ** argv) -> int {
+    if (argc < 2)
+        return 2;
+    if (std::strcmp (argv [1], "no-temp") == 0 && argc >= 3)
+    {
+        ::SetCurrentDirectoryA (argv [2]);
+        // Longer than any temporary folder the system gives out: GetTempPathA cannot tell it.
+        std::string const tooLong = "C:\\" + std::string (2000, 't');
+        for (char const * name : { "TMP", "TEMP", "USERPROFILE" })
+            ::SetEnvironmentVariableA (name, tooLong.c_str ());
+    }
+    std::string result;
+    bool created = false;
+    try
+    {
+        CloneProcess clone;
+        clone.Start ();
+        created = clone.IsCreated ();
+        result = "created";
+    }
+    catch (Win::Exception const & e)
+    {
+        result = std::string (created ? "created" : "none") + "|" + (e.GetText () ? e.GetText () : "") + "|" +
+                 e.GetObjectName () + "|" + std::to_string (e.GetError ());
+    }
+    TestKit::WriteFile (argv [0], result);
+    return 0;
+});
+
+class CloneStartFailure : public CloneLifeCycle
+{
+protected:
+    std::string StartOnce (std::string const & args = "plain")
+    {
+        std::string const report = _folder / "start.txt";
+        TestKit::WriteFile (report, "");
+        TestKit::ChildProcess child = TestKit::ChildProcess::Self ("start-once", TestKit::Quote (report) + " " + args);
+        EXPECT_EQ (0u, child.ExitCode (30000));
+        // Nothing resumed: no process of that run is left, and none removes Uninstall.exe.
+        EXPECT_TRUE (ChildrenOf (child.Id ()).empty ());
+        return TestKit::ReadFile (report);
+    }
+    std::string Source () const { return _folder / "Uninstall.exe"; }
+};
+
+TEST_F (CloneStartFailure, CopyFailsThenNoCopyAndNoFolderStay)
+{
+    ASSERT_TRUE (::CopyFileA (UninstallerExe ().c_str (), Source ().c_str (), FALSE));
+    // Another program holds the uninstaller open without sharing: it cannot be read.
+    Win::FileHandle held (::CreateFileA (Source ().c_str (), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE (held.IsValid ());
+    std::string const result = StartOnce ();
+    held.Reset ();
+    TempPath temp;
+    std::string const head = "none|Cannot copy file|from: " + Source () + "\nto: " + temp.GetFilePath ("Vantrel-");
+    EXPECT_EQ (head, result.substr (0, head.size ())) << result;
+    EXPECT_EQ ("\\Clone.exe|" + std::to_string (ERROR_SHARING_VIOLATION), result.substr (head.size () + 32));
+    EXPECT_TRUE (TestKit::CloneFolders ().empty ()) << "the emptied folder is removed at once";
+    ::Sleep (1000);
+    EXPECT_TRUE (TestKit::PathExists (Source ()));
+}
+
+TEST_F (CloneStartFailure, CopyCannotBeOpenedThenItIsDeleted)
+{
+    ASSERT_TRUE (::CopyFileA (UninstallerExe ().c_str (), Source ().c_str (), FALSE));
+    // A read-only uninstaller gives a read-only copy, which cannot be opened for deletion on close.
+    ASSERT_TRUE (::SetFileAttributesA (Source ().c_str (), FILE_ATTRIBUTE_READONLY));
+    std::string const result = StartOnce ();
+    ::SetFileAttributesA (Source ().c_str (), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ ("none|Internal error: Cannot open uninstall program file||" + std::to_string (ERROR_ACCESS_DENIED),
+               result);
+    EXPECT_TRUE (TestKit::CloneFolders ().empty ()) << "the copy and its folder are deleted";
+    ::Sleep (1000);
+    EXPECT_TRUE (TestKit::PathExists (Source ()));
+}
+
+TEST_F (CloneStartFailure, NoTemporaryFolderMakesNoCloneAndLeavesTheCurrentFolderAlone)
+{
+    ASSERT_TRUE (::CopyFileA (UninstallerExe ().c_str (), Source ().c_str (), FALSE));
+    TestKit::ScratchFolder current ("clone-current");
+    std::string const relative = current / "Clone.exe";
+    TestKit::WriteFile (relative, "somebody's own Clone.exe");
+    std::string const result = StartOnce ("no-temp " + TestKit::Quote (current.Path ()));
+    EXPECT_EQ ("none|Cannot copy file|from: " + Source () + "\nto: Clone.exe|" + std::to_string (ERROR_PATH_NOT_FOUND),
+               result);
+    EXPECT_EQ ("somebody's own Clone.exe", TestKit::ReadFile (relative));
+    EXPECT_TRUE (TestKit::PathExists (Source ()));
+}
+
+// ---------------------------------------------------------------- tokens that name no parent
+
+TEST_F (CloneMode, PseudoHandleTokensEndAtOnceAndDeleteNothing)
+{
+    // Each of them reads as the clone's own process (or thread): waiting would never end.
+    for (char const * token : { "-1", "4294967295", "0xFFFFFFFF", "0xfffffffe", "-2" })
+    {
+        CloneRun run (std::string (token) + " \"" + Folder () + "\"");
+        ASSERT_TRUE (run.Started ());
+        EXPECT_TRUE (run.EndsWithin (20000)) << token;
+        EXPECT_TRUE (TestKit::PathExists (Uninstaller ())) << token;
+    }
+}
+
+TEST (CloneHandleToken, PseudoHandlesAreNegativeIn32Bits)
+{
+    struct Case
+    {
+        char const * text;
+        bool pseudo;
+    } const cases [] = {
+        { "-1", true }, { "4294967295", true }, { "0xFFFFFFFF", true }, { "0xFFFFFFFE", true },
+        { "0x80000000", true }, { "0x0000002C", false }, { "0x7FFFFFFC", false }, { "0", false },
+    };
+    for (Case const & c : cases)
+        EXPECT_EQ (c.pseudo, CloneJob::IsPseudoHandle (CloneJob::ParseHandle (c.text))) << c.text;
+}
+
+namespace
+{
+    std::string HexToken (HANDLE h)
+    {
+        char text [32];
+        std::snprintf (text, sizeof (text), "0x%08lX",
+                       static_cast<unsigned long> (reinterpret_cast<ULONG_PTR> (h) & 0xFFFFFFFFul));
+        return text;
+    }
+}
+
+// Clone mode in this process, on a real handle of this very process: it must
+// neither wait for itself nor close the handle. argv[0]: the program folder.
+static TestKit::ChildRegistration ownProcess ("own-process", [] (int argc, char ** argv) -> int {
+    if (argc < 1)
+        return 2;
+    HANDLE self = ::OpenProcess (SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, ::GetCurrentProcessId ());
+    if (self == nullptr)
+        return 3;
+    CloneJob job (HexToken (self).c_str (), argv [0]);
+    job.Run ();
+    DWORD flags = 0;
+    return ::GetHandleInformation (self, &flags) ? 0 : 1;
+});
+
+TEST_F (CloneMode, HandleOfTheClonesOwnProcessIsRefusedAndKept)
+{
+    TestKit::ChildProcess child = TestKit::ChildProcess::Self ("own-process", TestKit::Quote (Folder ()));
+    EXPECT_EQ (0u, child.ExitCode (20000)) << "waited for itself, or closed the handle";
+    EXPECT_TRUE (TestKit::PathExists (Uninstaller ()));
+}
+
+TEST_F (CloneMode, HandleThatIsNoProcessIsNotClosed)
+{
+    Win::KernelHandle event (::CreateEventA (nullptr, TRUE, TRUE, nullptr));
+    ASSERT_TRUE (event.IsValid ());
+    CloneJob job (HexToken (event.Get ()).c_str (), Folder ().c_str ());
+    job.Run ();
+    DWORD flags = 0;
+    EXPECT_TRUE (::GetHandleInformation (event.Get (), &flags)) << "the event was closed by clone mode";
+    EXPECT_TRUE (TestKit::PathExists (Uninstaller ()));
 }

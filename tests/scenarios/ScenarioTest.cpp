@@ -4,13 +4,17 @@
 // them, and the machine state (files, shortcuts, registry, temporary folder,
 // running programs) read back item by item.
 #include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Stage.h"
+#include "StageSystem.h"
 #include "support/ChildProcess.h"
 #include "support/UninstallerTexts.h"
 #include "support/WindowProbe.h"
@@ -109,6 +113,11 @@ protected:
     {
         return TestKit::ChildProcess (InProgramFolder ("Uninstall.exe"), "");
     }
+    // ... and the way Explorer's double-click starts it: in its own folder.
+    TestKit::ChildProcess StartInProgramFolder () const
+    {
+        return TestKit::ChildProcess (InProgramFolder ("Uninstall.exe"), "", Stage::GetLayout ().programFolder);
+    }
 
     // Presses "Yes, Remove Vantrel" in dialog 103; the moment of the press is kept.
     void Confirm (DWORD pid = 0)
@@ -144,11 +153,9 @@ protected:
     void WaitForClone ()
     {
         std::string const exe = InProgramFolder ("Uninstall.exe");
-        std::string const clone = Stage::Join (Stage::GetLayout ().tempFolder, "Clone.exe");
         for (int i = 0; i < 600; ++i)
         {
-            if (::GetFileAttributesA (exe.c_str ()) == INVALID_FILE_ATTRIBUTES &&
-                ::GetFileAttributesA (clone.c_str ()) == INVALID_FILE_ATTRIBUTES)
+            if (::GetFileAttributesA (exe.c_str ()) == INVALID_FILE_ATTRIBUTES && Stage::CloneCopies ().empty ())
                 return;
             ::Sleep (50);
         }
@@ -173,7 +180,11 @@ protected:
                 EXPECT_FALSE (item.present) << "left behind: " << Stage::FormatItem (item);
                 break;
             case Stage::Role::Emptied:
-                EXPECT_TRUE (item.present && item.value.empty ()) << "not emptied: " << Stage::FormatItem (item);
+                // The registry view that was not staged into has nothing to empty.
+                if ((item.name.find ("\\Wow6432Node\\") != std::string::npos) != _staged32)
+                    EXPECT_FALSE (item.present) << "written: " << Stage::FormatItem (item);
+                else
+                    EXPECT_TRUE (item.present && item.value.empty ()) << "not emptied: " << Stage::FormatItem (item);
                 break;
             case Stage::Role::Canary:
                 // Staged ones are compared with the state before by the caller.
@@ -185,9 +196,25 @@ protected:
         }
         // The maker's key goes only when nothing else is left in it.
         EXPECT_EQ (canaries, IsPresent (after, "HKLM\\Software\\Quorvance") ||
+                                 IsPresent (after, "HKLM\\Software\\Wow6432Node\\Quorvance") ||
                                  IsPresent (after, "HKCU\\Software\\Quorvance"));
     }
 
+    // Every foreign item that was there before is there afterwards, unchanged.
+    static void ExpectCanariesKept (std::vector<Stage::Item> const & before, std::vector<Stage::Item> const & after)
+    {
+        for (Stage::Item const & was : before)
+        {
+            if (was.role != Stage::Role::Canary || !was.present)
+                continue;
+            Stage::Item const * now = Stage::FindItem (after, was.name, was.kind.c_str ());
+            ASSERT_NE (nullptr, now);
+            EXPECT_TRUE (now->present) << "foreign item lost: " << Stage::FormatItem (was);
+            EXPECT_EQ (was.value, now->value) << was.name;
+        }
+    }
+
+    bool _staged32 = false;
     DWORD _confirmedAt = 0;
     DWORD _completedAt = 0;
 };
@@ -375,4 +402,192 @@ TEST_P (CanaryScenario, EveryForeignItemSurvives)
 INSTANTIATE_TEST_SUITE_P (Shortcuts, CanaryScenario, testing::Values (false, true),
                           [] (testing::TestParamInfo<bool> const & info) {
                               return std::string (info.param ? "Moved" : "InTheMakersGroup");
+                          });
+
+// ---------------------------------------------------------------- started from its own folder
+
+TEST_F (Scenario, StartedInTheProgramFolderRemovesTheProgramFolder)
+{
+    for (bool perUser : { false, true })
+    {
+        Stage::Options o = Standard ();
+        o.perUser = perUser;
+        Stage::Install (o);
+        TestKit::ChildProcess run = StartInProgramFolder ();
+        Confirm (run.Id ());
+        CloseCompletion (run.Id ());
+        EXPECT_EQ (0u, run.ExitCode (Long));
+        WaitForClone ();
+        std::vector<Stage::Item> const after = Stage::TakeReport ();
+        EXPECT_FALSE (IsPresent (after, Stage::GetLayout ().programFolder)) << (perUser ? "per user" : "per machine");
+        ExpectAllRemoved (after, false);
+        Stage::Clear ();
+    }
+}
+
+TEST_F (Scenario, StartedThroughItsShortcutWhoseWorkingFolderIsTheProgramFolder)
+{
+    Stage::Install (Standard ());
+    // The installer's own Start-menu shortcut; its "Start in" is the program folder.
+    std::string const link = InPrograms (Stage::MakerGroup, "Uninstall.lnk");
+    ASSERT_TRUE (IsPresent (Stage::TakeReport (), link));
+    SHELLEXECUTEINFOA info = {};
+    info.cbSize = sizeof (info);
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = "open";
+    info.lpFile = link.c_str ();
+    info.nShow = SW_SHOWNORMAL;
+    ASSERT_TRUE (::ShellExecuteExA (&info)) << ::GetLastError ();
+    Confirm ();
+    CloseCompletion ();
+    if (info.hProcess != nullptr)
+    {
+        EXPECT_EQ (WAIT_OBJECT_0, ::WaitForSingleObject (info.hProcess, Long));
+        ::CloseHandle (info.hProcess);
+    }
+    WaitForClone ();
+    std::vector<Stage::Item> const after = Stage::TakeReport ();
+    EXPECT_FALSE (IsPresent (after, Stage::GetLayout ().programFolder));
+    ExpectAllRemoved (after, false);
+}
+
+// ---------------------------------------------------------------- names outside the ANSI code page
+
+namespace
+{
+    struct ForeignNames
+    {
+        char const * name;
+        bool perUser;
+        char const * programFolder; // relative to the user's local application data when per user
+        char const * catalogFolder;
+        char const * tempFolder;    // below the standard temporary folder
+    };
+
+    ForeignNames const foreignCases [] = {
+        { "ProgramFolder", false, "C:\\Program Files\\Vantrel Ωμέγα", "", "" },
+        { "CatalogFolder", false, "", "C:\\Каталог", "" },
+        { "TemporaryFolder", false, "", "", "Временные файлы" },
+        { "PerUser", true, "Programs\\Vantrel Ωμέγα", "Programs\\Каталог", "" },
+    };
+
+    std::string LocalAppData ()
+    {
+        char path [MAX_PATH * 3] = "";
+        ::SHGetFolderPathA (nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, path);
+        return path;
+    }
+}
+
+class ForeignNameScenario : public Scenario, public testing::WithParamInterface<ForeignNames>
+{
+protected:
+    void SetUp () override
+    {
+        ASSERT_EQ (65001u, ::GetACP ()) << "the test program itself needs the UTF-8 code page";
+        ForeignNames const & c = GetParam ();
+        std::string const base = c.perUser ? LocalAppData () + "\\" : "";
+        _savedTmp = Env ("TMP");
+        _savedTemp = Env ("TEMP");
+        if (*c.tempFolder != '\0')
+        {
+            std::string const temp = Stage::Join (Stage::GetLayout ().tempFolder, c.tempFolder);
+            ::CreateDirectoryA (temp.c_str (), nullptr);
+            ::SetEnvironmentVariableA ("TMP", temp.c_str ());
+            ::SetEnvironmentVariableA ("TEMP", temp.c_str ());
+            _madeTemp = temp;
+        }
+        Stage::SetFolders (*c.programFolder ? base + c.programFolder : "", *c.catalogFolder ? base + c.catalogFolder : "");
+        Scenario::SetUp ();
+    }
+    void TearDown () override
+    {
+        Scenario::TearDown ();
+        ::SetEnvironmentVariableA ("TMP", _savedTmp.empty () ? nullptr : _savedTmp.c_str ());
+        ::SetEnvironmentVariableA ("TEMP", _savedTemp.empty () ? nullptr : _savedTemp.c_str ());
+        Stage::SetFolders ("", "");
+        if (!_madeTemp.empty ())
+            ::RemoveDirectoryA (_madeTemp.c_str ());
+    }
+    static std::string Env (char const * name)
+    {
+        char value [MAX_PATH * 3] = "";
+        DWORD len = ::GetEnvironmentVariableA (name, value, sizeof (value));
+        return len < sizeof (value) ? std::string (value, len) : std::string ();
+    }
+
+    std::string _savedTmp;
+    std::string _savedTemp;
+    std::string _madeTemp;
+};
+
+TEST_P (ForeignNameScenario, EveryItemRemovedAndTheCloneFinishes)
+{
+    Stage::Options o = Standard ();
+    o.perUser = GetParam ().perUser;
+    o.liveProjects = 1;
+    Stage::Install (o);
+    std::vector<Stage::Item> const before = Stage::TakeReport ();
+    ASSERT_TRUE (IsPresent (before, InProgramFolder ("Uninstall.exe")));
+    ASSERT_TRUE (IsPresent (before, Stage::GetLayout ().catalogFolder));
+
+    TestKit::ChildProcess run = StartInstalled ();
+    Confirm (run.Id ());
+    AnswerProjects (IDYES, run.Id ());
+    CloseCompletion (run.Id ());
+    EXPECT_EQ (0u, run.ExitCode (Long));
+    WaitForClone ();
+    std::vector<Stage::Item> const after = Stage::TakeReport ();
+    EXPECT_FALSE (IsPresent (after, Stage::GetLayout ().programFolder));
+    EXPECT_FALSE (IsPresent (after, Stage::GetLayout ().catalogFolder));
+    ExpectAllRemoved (after, false);
+}
+
+INSTANTIATE_TEST_SUITE_P (OutsideCodePage1252, ForeignNameScenario, testing::ValuesIn (foreignCases),
+                          [] (testing::TestParamInfo<ForeignNames> const & info) {
+                              return std::string (info.param.name);
+                          });
+
+// ---------------------------------------------------------------- registry views
+
+class ViewScenario : public Scenario, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P (ViewScenario, RemovedThroughTheInstalledProgramsList)
+{
+    Stage::Options o = Standard ();
+    o.view32 = _staged32 = GetParam ();
+    o.canaries = true;
+    Stage::Install (o);
+    std::vector<Stage::Item> const before = Stage::TakeReport ();
+    char const * const product = GetParam () ? "HKLM\\Software\\Wow6432Node\\Quorvance\\Vantrel"
+                                             : "HKLM\\Software\\Quorvance\\Vantrel";
+    char const * const other = GetParam () ? "HKLM\\Software\\Quorvance\\Vantrel"
+                                           : "HKLM\\Software\\Wow6432Node\\Quorvance\\Vantrel";
+    ASSERT_TRUE (IsPresent (before, product));
+    ASSERT_FALSE (IsPresent (before, other));
+    ASSERT_NE (std::string::npos, InstalledProgramsList ().find ("Vantrel|||Vantrel"));
+
+    TestKit::ChildProcess list (SystemUninstaller, "--remove Vantrel");
+    Confirm ();
+    CloseCompletion ();
+    EXPECT_EQ (0u, list.ExitCode (Long));
+    std::string const exe = InProgramFolder ("Uninstall.exe");
+    for (int i = 0; i < 600 && ::GetFileAttributesA (exe.c_str ()) != INVALID_FILE_ATTRIBUTES; ++i)
+        ::Sleep (50);
+
+    std::vector<Stage::Item> const after = Stage::TakeReport ();
+    ExpectCanariesKept (before, after);
+    // The foreign files keep the program folder and its Help folder, another
+    // product's shortcut the maker's group.
+    ExpectAllRemoved (after, true,
+                      { Stage::GetLayout ().programFolder, InProgramFolder ("Help"),
+                        Stage::Join (Stage::GetLayout ().programs, Stage::MakerGroup) });
+    EXPECT_EQ (std::string::npos, InstalledProgramsList ().find ("Vantrel|||Vantrel"));
+}
+
+INSTANTIATE_TEST_SUITE_P (Installation, ViewScenario, testing::Values (true, false),
+                          [] (testing::TestParamInfo<bool> const & info) {
+                              return std::string (info.param ? "In32BitView" : "In64BitView");
                           });

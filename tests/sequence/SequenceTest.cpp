@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/TempPath.h"
 #include "support/ChildProcess.h"
+#include "support/CloneCopies.h"
 #include "support/ScratchFolder.h"
 #include "support/ScratchKey.h"
 #include "support/UninstallerTexts.h"
@@ -23,12 +23,6 @@ namespace
     using TestKit::ProjectsText;
     char const * const Caption = TestKit::UninstallerCaption;
     DWORD const Long = 60000;
-
-    std::string ClonePath ()
-    {
-        TempPath temp;
-        return temp.GetFilePath ("Clone.exe");
-    }
 
     bool WaitUntilGone (std::string const & path, DWORD ms)
     {
@@ -74,8 +68,8 @@ namespace
             TestKit::DeleteKeyTree (HKEY_CURRENT_USER, MakerKey);
             TestKit::DeleteKeyTree (HKEY_LOCAL_MACHINE, MakerKey);
             // A clone of an earlier run may still be on its way out.
-            WaitUntilGone (ClonePath (), 30000);
-            TestKit::RemoveTree (ClonePath ());
+            TestKit::WaitUntilNoCloneCopies (30000);
+            TestKit::RemoveEmptyCloneFolders ();
         }
 
         void MakeCatalog (int live, int removed)
@@ -100,7 +94,7 @@ namespace
         {
             return TestKit::PathExists (_program + "\\Vantrel.exe") && TestKit::PathExists (Uninstaller ()) &&
                    TestKit::PathExists (_catalog) && TestKit::KeyExists (HKEY_CURRENT_USER, ProductKey) &&
-                   !TestKit::PathExists (ClonePath ());
+                   TestKit::CloneCopies ().empty ();
         }
 
         // Everything is gone once the uninstaller and then its clone have ended.
@@ -113,7 +107,7 @@ namespace
             EXPECT_FALSE (TestKit::KeyExists (hive, ProductKey));
             EXPECT_TRUE (WaitUntilGone (Uninstaller (), Long));
             EXPECT_TRUE (WaitUntilGone (_program, Long));
-            EXPECT_TRUE (WaitUntilGone (ClonePath (), Long));
+            EXPECT_TRUE (TestKit::WaitUntilNoCloneCopies (Long));
         }
 
         // After the dialog has gone: the completion box, answered with OK.
@@ -280,7 +274,7 @@ TEST_F (Uninstall, FailingStepEndsSilentlyAndTheCloneStillRuns)
     EXPECT_TRUE (TestKit::KeyExists (HKEY_CURRENT_USER, ProductKey));
     // The clone was let go all the same.
     EXPECT_TRUE (WaitUntilGone (Uninstaller (), Long));
-    EXPECT_TRUE (WaitUntilGone (ClonePath (), Long));
+    EXPECT_TRUE (TestKit::WaitUntilNoCloneCopies (Long));
     EXPECT_TRUE (TestKit::PathExists (_program + "\\" + HelpFolderName));
 }
 

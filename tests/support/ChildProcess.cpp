@@ -45,14 +45,15 @@ namespace TestKit
         return "\"" + arg + "\"";
     }
 
-    ChildProcess::ChildProcess (std::string const & exePath, std::string const & args)
+    ChildProcess::ChildProcess (std::string const & exePath, std::string const & args,
+                                std::string const & currentFolder)
     {
         std::string cmd = Quote (exePath) + " " + args;
         STARTUPINFOA si = {};
         si.cb = sizeof (si);
         PROCESS_INFORMATION pi = {};
-        if (!::CreateProcessA (exePath.c_str (), &cmd [0], nullptr, nullptr, FALSE, 0,
-                               nullptr, nullptr, &si, &pi))
+        if (!::CreateProcessA (exePath.c_str (), &cmd [0], nullptr, nullptr, FALSE, 0, nullptr,
+                               currentFolder.empty () ? nullptr : currentFolder.c_str (), &si, &pi))
             throw std::runtime_error ("cannot start " + exePath);
         ::CloseHandle (pi.hThread);
         _process.Reset (pi.hProcess);

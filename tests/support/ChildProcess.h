@@ -28,8 +28,10 @@ namespace TestKit
     class ChildProcess
     {
     public:
-        // Starts exePath with the given (already quoted) arguments.
-        ChildProcess (std::string const & exePath, std::string const & args);
+        // Starts exePath with the given (already quoted) arguments, in the given
+        // current folder (empty: this process's own).
+        ChildProcess (std::string const & exePath, std::string const & args,
+                      std::string const & currentFolder = std::string ());
         // Starts this test program in child mode: "--child name args".
         static ChildProcess Self (char const * routine, std::string const & args = std::string ());
 

@@ -19,6 +19,11 @@ namespace Stage
         }
     }
 
+    REGSAM MachineView (Options const & options)
+    {
+        return options.view32 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+    }
+
     void Clear ()
     {
         ClearPrograms ();

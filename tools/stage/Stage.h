@@ -1,6 +1,8 @@
 #pragma once
 // Stages a complete Vantrel installation in this prefix, the way the product's
 // installer leaves it, and clears it again. Every failure raises std::runtime_error.
+#include <windows.h>
+
 #include <string>
 
 #include "StageLayout.h"
@@ -11,6 +13,7 @@ namespace Stage
     struct Options
     {
         bool perUser = false;            // product key in HKCU instead of HKLM
+        bool view32 = false;             // HKLM entries in the 32-bit view, as the 32-bit installer writes them
         int liveProjects = 0;            // projects registered in the global catalog
         int removedProjects = 0;         // projects already removed from it
         bool brokenCatalog = false;      // the catalog without its "switch.bin"
@@ -39,6 +42,9 @@ namespace Stage
     void ClearFiles ();
     void ClearShortcuts ();
     void ClearRegistry ();
+
+    // The view of HKEY_LOCAL_MACHINE\Software the options stage into.
+    REGSAM MachineView (Options const & options);
 
     // The quoted path of Uninstall.exe, as the Uninstall entry holds it.
     std::string UninstallString ();

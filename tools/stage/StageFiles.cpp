@@ -85,13 +85,18 @@ namespace Stage
         RemoveTree (CanaryFolder);
         RemoveIfEmpty (l.base);
         // A clone of an earlier run may still hold its copy open: give it a moment.
-        std::string clone = Join (l.tempFolder, "Clone.exe");
-        for (int i = 0; i < 50 && PathExists (clone); ++i)
-        {
-            ::SetFileAttributesA (clone.c_str (), FILE_ATTRIBUTE_NORMAL);
-            if (::DeleteFileA (clone.c_str ()))
-                break;
-            ::Sleep (100);
-        }
+        std::vector<std::string> leftovers = CloneCopies ();
+        leftovers.push_back (Join (l.tempFolder, "Clone.exe"));
+        for (std::string const & clone : leftovers)
+            for (int i = 0; i < 50 && PathExists (clone); ++i)
+            {
+                ::SetFileAttributesA (clone.c_str (), FILE_ATTRIBUTE_NORMAL);
+                if (::DeleteFileA (clone.c_str ()))
+                    break;
+                ::Sleep (100);
+            }
+        // The emptied folders of the copies (removed at restart on a real system).
+        for (std::string const & folder : CloneFolders ())
+            RemoveIfEmpty (folder);
     }
 }

@@ -30,6 +30,16 @@ namespace Stage
     char const SccProductValue [] = "Quorvance Vantrel";
     char const CanarySccValue [] = "Zerbion Source Control";
 
+    unsigned long const MachineViews [2] = { KEY_WOW64_64KEY, KEY_WOW64_32KEY };
+
+    std::string MachineKeyName (std::string const & key, unsigned long view)
+    {
+        std::string const software = "Software\\";
+        if (view != KEY_WOW64_32KEY || key.compare (0, software.size (), software) != 0)
+            return "HKLM\\" + key;
+        return "HKLM\\" + software + "Wow6432Node\\" + key.substr (software.size ());
+    }
+
     char const ProductClass [] = "Quorvance Vantrel";
     char const DispatcherClass [] = "Quorvance Vantrel Mail Dispatcher";
 
@@ -43,12 +53,12 @@ namespace Stage
             return path;
         }
 
-        Layout MakeLayout ()
+        Layout MakeLayout (std::string const & programFolder, std::string const & catalogFolder)
         {
             Layout l;
             l.base = "C:\\Program Files\\Quorvance";
-            l.programFolder = Join (l.base, "Vantrel");
-            l.catalogFolder = Join (l.base, "Catalog");
+            l.programFolder = programFolder.empty () ? Join (l.base, "Vantrel") : programFolder;
+            l.catalogFolder = catalogFolder.empty () ? Join (l.base, "Catalog") : catalogFolder;
             l.neighbourFolder = Join (l.base, "Vantrel Plugins");
             l.catalogNeighbour = Join (l.base, "Catalog Backup");
             l.desktop = SpecialFolder (CSIDL_COMMON_DESKTOPDIRECTORY);
@@ -65,10 +75,23 @@ namespace Stage
         }
     }
 
+    namespace
+    {
+        Layout & CurrentLayout ()
+        {
+            static Layout layout = MakeLayout ("", "");
+            return layout;
+        }
+    }
+
     Layout const & GetLayout ()
     {
-        static Layout const layout = MakeLayout ();
-        return layout;
+        return CurrentLayout ();
+    }
+
+    void SetFolders (std::string const & programFolder, std::string const & catalogFolder)
+    {
+        CurrentLayout () = MakeLayout (programFolder, catalogFolder);
     }
 
     std::string Join (std::string const & folder, std::string const & name)

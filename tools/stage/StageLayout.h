@@ -21,6 +21,10 @@ namespace Stage
 
     // The one layout every stage, report and clear works on.
     Layout const & GetLayout ();
+    // Another program folder and catalog folder (empty: the standard ones), for
+    // installations whose folder names are not the installer's defaults. The
+    // layout is made again, the temporary folder read again from TMP/TEMP.
+    void SetFolders (std::string const & programFolder, std::string const & catalogFolder);
 
     std::string Join (std::string const & folder, std::string const & name);
 
@@ -48,6 +52,12 @@ namespace Stage
     extern char const SccProviderValue [];  // "ProviderRegKey"
     extern char const SccProductValue [];   // "Quorvance Vantrel"
     extern char const CanarySccValue [];
+
+    // Both views of HKEY_LOCAL_MACHINE\Software: KEY_WOW64_64KEY, KEY_WOW64_32KEY.
+    extern unsigned long const MachineViews [2];
+    // How a report names a key of HKEY_LOCAL_MACHINE in a view: the 32-bit view's
+    // keys as the 64-bit view shows them, under Software\Wow6432Node.
+    std::string MachineKeyName (std::string const & key, unsigned long view);
 
     extern char const ProductClass [];      // window class of the product
     extern char const DispatcherClass [];   // window class of the mail dispatcher

@@ -1,12 +1,16 @@
 // Stage.exe: stages a Vantrel installation in this prefix, reports the machine
 // state that an uninstall changes, compares two reports, clears it all again.
-//   Stage install [--per-user] [--live N] [--removed N] [--broken-catalog]
+//   Stage install [--per-user] [--view32] [--live N] [--removed N] [--broken-catalog]
 //                 [--moved-shortcuts] [--canaries] [--run-programs] [--stubborn-dispatcher]
 //                 [--uninstaller PATH] [--fake PATH]
 //   Stage report                 the state, one item per line
 //   Stage compare BEFORE [AFTER] what changed between two reports (AFTER: the state now)
 //   Stage clear                  removes everything a stage may have made
 // Uninstall.exe and FakeProduct.exe are taken from Stage.exe's own folder unless given.
+// --view32 writes the machine-wide entries into the 32-bit registry view, as the
+// product's 32-bit installer does on 64-bit Windows. The environment variables
+// VANTREL_PROGRAM_FOLDER and VANTREL_CATALOG_FOLDER, when set, replace the
+// standard folders for every command (the program runs in the UTF-8 code page).
 #include <windows.h>
 
 #include <cstdio>
@@ -24,7 +28,7 @@ namespace
     int Usage ()
     {
         std::fprintf (stderr,
-                      "usage: Stage install [--per-user] [--live N] [--removed N] [--broken-catalog]\n"
+                      "usage: Stage install [--per-user] [--view32] [--live N] [--removed N] [--broken-catalog]\n"
                       "                     [--moved-shortcuts] [--canaries] [--run-programs]\n"
                       "                     [--stubborn-dispatcher] [--uninstaller PATH] [--fake PATH]\n"
                       "       Stage report | compare BEFORE [AFTER] | clear\n");
@@ -67,6 +71,8 @@ namespace
             bool const hasNext = i + 1 < argc;
             if (arg == "--per-user")
                 options.perUser = true;
+            else if (arg == "--view32")
+                options.view32 = true;
             else if (arg == "--live" && hasNext)
                 options.liveProjects = std::atoi (argv [++i]);
             else if (arg == "--removed" && hasNext)
@@ -91,8 +97,9 @@ namespace
         if (::GetFileAttributesA (options.fakeProgram.c_str ()) == INVALID_FILE_ATTRIBUTES)
             options.fakeProgram.clear ();
         Stage::Install (options);
-        std::printf ("staged a %s installation in %s (%d live, %d removed projects%s)\n",
-                     options.perUser ? "per-user" : "per-machine", Stage::GetLayout ().programFolder.c_str (),
+        std::printf ("staged a %s installation (%s registry view) in %s (%d live, %d removed projects%s)\n",
+                     options.perUser ? "per-user" : "per-machine", options.view32 ? "32-bit" : "64-bit",
+                     Stage::GetLayout ().programFolder.c_str (),
                      options.liveProjects, options.removedProjects, options.brokenCatalog ? ", broken catalog" : "");
         return 0;
     }
@@ -104,6 +111,10 @@ int main (int argc, char ** argv)
         return Usage ();
     try
     {
+        char const * program = std::getenv ("VANTREL_PROGRAM_FOLDER");
+        char const * catalog = std::getenv ("VANTREL_CATALOG_FOLDER");
+        if (program != nullptr || catalog != nullptr)
+            Stage::SetFolders (program ? program : "", catalog ? catalog : "");
         std::string const command = argv [1];
         if (command == "install")
             return Install (argc, argv);

@@ -1,6 +1,9 @@
 #include "StageSystem.h"
 
+#include <cstring>
 #include <stdexcept>
+
+#include "StageLayout.h"
 
 namespace Stage
 {
@@ -88,92 +91,159 @@ namespace Stage
         ::RemoveDirectoryA (path.c_str ());
     }
 
+    std::wstring Wide (std::string const & text)
+    {
+        if (text.empty ())
+            return std::wstring ();
+        int n = ::MultiByteToWideChar (CP_ACP, 0, text.data (), static_cast<int> (text.size ()), nullptr, 0);
+        std::wstring wide (static_cast<size_t> (n), L'\0');
+        ::MultiByteToWideChar (CP_ACP, 0, text.data (), static_cast<int> (text.size ()), &wide [0], n);
+        return wide;
+    }
+
+    std::string Narrow (std::wstring const & text)
+    {
+        if (text.empty ())
+            return std::string ();
+        int n = ::WideCharToMultiByte (CP_ACP, 0, text.data (), static_cast<int> (text.size ()), nullptr, 0,
+                                       nullptr, nullptr);
+        std::string narrow (static_cast<size_t> (n), '\0');
+        ::WideCharToMultiByte (CP_ACP, 0, text.data (), static_cast<int> (text.size ()), &narrow [0], n, nullptr,
+                               nullptr);
+        return narrow;
+    }
+
+    std::vector<std::string> CloneFolders ()
+    {
+        std::string const temp = GetLayout ().tempFolder;
+        std::vector<std::string> folders;
+        WIN32_FIND_DATAA fd;
+        HANDLE h = ::FindFirstFileA (Join (temp, "Vantrel-*").c_str (), &fd);
+        if (h == INVALID_HANDLE_VALUE)
+            return folders;
+        do
+        {
+            if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && std::strlen (fd.cFileName) == 8 + 32)
+                folders.push_back (Join (temp, fd.cFileName));
+        } while (::FindNextFileA (h, &fd));
+        ::FindClose (h);
+        return folders;
+    }
+
+    std::vector<std::string> CloneCopies ()
+    {
+        std::vector<std::string> copies;
+        for (std::string const & folder : CloneFolders ())
+            if (PathExists (Join (folder, "Clone.exe")))
+                copies.push_back (Join (folder, "Clone.exe"));
+        return copies;
+    }
+
     namespace
     {
-        HKEY CreateKey (HKEY hive, std::string const & key)
+        HKEY CreateKey (HKEY hive, std::string const & key, REGSAM view)
         {
             HKEY h = nullptr;
-            LONG rc = ::RegCreateKeyExA (hive, key.c_str (), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr);
+            LONG rc = ::RegCreateKeyExW (hive, Wide (key).c_str (), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr,
+                                         &h, nullptr);
             if (rc != ERROR_SUCCESS)
                 Fail ("cannot create key " + key, static_cast<DWORD> (rc));
             return h;
         }
 
-        void SetRaw (HKEY hive, std::string const & key, char const * name, DWORD type, void const * data,
-                     DWORD size)
+        HKEY OpenKey (HKEY hive, std::string const & key, REGSAM access, REGSAM view)
         {
-            HKEY h = CreateKey (hive, key);
-            LONG rc = ::RegSetValueExA (h, name, 0, type, static_cast<BYTE const *> (data), size);
+            HKEY h = nullptr;
+            if (::RegOpenKeyExW (hive, Wide (key).c_str (), 0, access | view, &h) != ERROR_SUCCESS)
+                return nullptr;
+            return h;
+        }
+
+        void SetRaw (HKEY hive, std::string const & key, char const * name, DWORD type, void const * data,
+                     DWORD size, REGSAM view)
+        {
+            HKEY h = CreateKey (hive, key, view);
+            std::wstring const wname = name ? Wide (name) : std::wstring ();
+            LONG rc = ::RegSetValueExW (h, name ? wname.c_str () : nullptr, 0, type,
+                                        static_cast<BYTE const *> (data), size);
             ::RegCloseKey (h);
             if (rc != ERROR_SUCCESS)
                 Fail ("cannot set value " + key + " [" + (name ? name : "") + "]", static_cast<DWORD> (rc));
         }
     }
 
-    void SetString (HKEY hive, std::string const & key, char const * name, std::string const & value)
+    void SetString (HKEY hive, std::string const & key, char const * name, std::string const & value, REGSAM view)
     {
-        SetRaw (hive, key, name, REG_SZ, value.c_str (), static_cast<DWORD> (value.size () + 1));
+        std::wstring const text = Wide (value);
+        SetRaw (hive, key, name, REG_SZ, text.c_str (), static_cast<DWORD> ((text.size () + 1) * sizeof (wchar_t)),
+                view);
     }
 
-    void SetDword (HKEY hive, std::string const & key, char const * name, DWORD value)
+    void SetDword (HKEY hive, std::string const & key, char const * name, DWORD value, REGSAM view)
     {
-        SetRaw (hive, key, name, REG_DWORD, &value, sizeof (value));
+        SetRaw (hive, key, name, REG_DWORD, &value, sizeof (value), view);
     }
 
-    void DeleteKeyTree (HKEY hive, std::string const & key)
+    void DeleteKeyTree (HKEY hive, std::string const & key, REGSAM view)
     {
-        ::RegDeleteTreeA (hive, key.c_str ());
-        ::RegDeleteKeyA (hive, key.c_str ());
+        if (HKEY h = OpenKey (hive, key, KEY_ALL_ACCESS, view))
+        {
+            ::RegDeleteTreeW (h, nullptr);
+            ::RegCloseKey (h);
+        }
+        ::RegDeleteKeyExW (hive, Wide (key).c_str (), view, 0);
     }
 
-    void DeleteOneValue (HKEY hive, std::string const & key, char const * name)
+    void DeleteOneValue (HKEY hive, std::string const & key, char const * name, REGSAM view)
     {
-        HKEY h = nullptr;
-        if (::RegOpenKeyExA (hive, key.c_str (), 0, KEY_SET_VALUE, &h) != ERROR_SUCCESS)
+        HKEY h = OpenKey (hive, key, KEY_SET_VALUE, view);
+        if (h == nullptr)
             return;
-        ::RegDeleteValueA (h, name);
+        ::RegDeleteValueW (h, Wide (name).c_str ());
         ::RegCloseKey (h);
     }
 
-    void DeleteKeyIfEmpty (HKEY hive, std::string const & key)
+    void DeleteKeyIfEmpty (HKEY hive, std::string const & key, REGSAM view)
     {
-        HKEY h = nullptr;
-        if (::RegOpenKeyExA (hive, key.c_str (), 0, KEY_READ, &h) != ERROR_SUCCESS)
+        HKEY h = OpenKey (hive, key, KEY_READ, view);
+        if (h == nullptr)
             return;
         DWORD subkeys = 0;
         DWORD values = 0;
-        LONG rc = ::RegQueryInfoKeyA (h, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr,
+        LONG rc = ::RegQueryInfoKeyW (h, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr,
                                       nullptr, nullptr, nullptr);
         ::RegCloseKey (h);
         if (rc == ERROR_SUCCESS && subkeys == 0 && values == 0)
-            ::RegDeleteKeyA (hive, key.c_str ());
+            ::RegDeleteKeyExW (hive, Wide (key).c_str (), view, 0);
     }
 
-    bool KeyExists (HKEY hive, std::string const & key)
+    bool KeyExists (HKEY hive, std::string const & key, REGSAM view)
     {
-        HKEY h = nullptr;
-        if (::RegOpenKeyExA (hive, key.c_str (), 0, KEY_READ, &h) != ERROR_SUCCESS)
+        HKEY h = OpenKey (hive, key, KEY_READ, view);
+        if (h == nullptr)
             return false;
         ::RegCloseKey (h);
         return true;
     }
 
-    bool ReadValue (HKEY hive, std::string const & key, char const * name, std::string & data)
+    bool ReadValue (HKEY hive, std::string const & key, char const * name, std::string & data, REGSAM view)
     {
-        HKEY h = nullptr;
-        if (::RegOpenKeyExA (hive, key.c_str (), 0, KEY_READ, &h) != ERROR_SUCCESS)
+        HKEY h = OpenKey (hive, key, KEY_READ, view);
+        if (h == nullptr)
             return false;
+        std::wstring const wname = name ? Wide (name) : std::wstring ();
+        wchar_t const * valueName = name ? wname.c_str () : nullptr;
         DWORD type = 0;
         DWORD size = 0;
-        LONG rc = ::RegQueryValueExA (h, name, nullptr, &type, nullptr, &size);
-        std::string buffer (size, '\0');
+        LONG rc = ::RegQueryValueExW (h, valueName, nullptr, &type, nullptr, &size);
+        std::wstring buffer (size / sizeof (wchar_t) + 1, L'\0');
         if (rc == ERROR_SUCCESS && size != 0)
-            rc = ::RegQueryValueExA (h, name, nullptr, &type, reinterpret_cast<BYTE *> (&buffer [0]), &size);
+            rc = ::RegQueryValueExW (h, valueName, nullptr, &type, reinterpret_cast<BYTE *> (&buffer [0]), &size);
         ::RegCloseKey (h);
         if (rc != ERROR_SUCCESS)
             return false;
         if (type == REG_SZ || type == REG_EXPAND_SZ)
-            data = buffer.c_str ();
+            data = Narrow (buffer.c_str ());
         else
             data = "(type " + std::to_string (type) + ", " + std::to_string (size) + " bytes)";
         return true;

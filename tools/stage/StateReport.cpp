@@ -52,16 +52,34 @@ namespace Stage
                 for (std::string const & sub : subs)
                     Walk (role, sub);
             }
+            // Keys and values of HKEY_LOCAL_MACHINE are reported in both views.
             void Key (Role role, HKEY hive, std::string const & key)
             {
-                Add (role, "key", HiveName (hive) + "\\" + key, KeyExists (hive, key), "");
+                if (hive != HKEY_LOCAL_MACHINE)
+                {
+                    Add (role, "key", "HKCU\\" + key, KeyExists (hive, key), "");
+                    return;
+                }
+                for (REGSAM view : MachineViews)
+                    Add (role, "key", MachineKeyName (key, view), KeyExists (hive, key, view), "");
             }
             void Value (Role role, HKEY hive, std::string const & key, char const * name)
             {
+                std::string const suffix = std::string (" [") + (name ? name : "(default)") + "]";
+                if (hive != HKEY_LOCAL_MACHINE)
+                {
+                    AddValue (role, "HKCU\\" + key + suffix, hive, key, name, 0);
+                    return;
+                }
+                for (REGSAM view : MachineViews)
+                    AddValue (role, MachineKeyName (key, view) + suffix, hive, key, name, view);
+            }
+            void AddValue (Role role, std::string const & itemName, HKEY hive, std::string const & key,
+                           char const * name, REGSAM view)
+            {
                 std::string data;
-                bool present = ReadValue (hive, key, name, data);
-                Add (role, "value", HiveName (hive) + "\\" + key + " [" + (name ? name : "(default)") + "]", present,
-                     present ? data : "");
+                bool present = ReadValue (hive, key, name, data, view);
+                Add (role, "value", itemName, present, present ? data : "");
             }
             void Window (Role role, char const * className)
             {
@@ -87,7 +105,6 @@ namespace Stage
                 ::CharLowerA (&text [0]);
                 return text;
             }
-            static std::string HiveName (HKEY hive) { return hive == HKEY_LOCAL_MACHINE ? "HKLM" : "HKCU"; }
 
             std::vector<Item> _items;
             std::set<std::string> _seen;
@@ -154,8 +171,13 @@ namespace Stage
         c.Value (Role::Product, HKEY_LOCAL_MACHINE, SccInstalledKey, SccProductValue);
         c.Value (Role::Canary, HKEY_LOCAL_MACHINE, SccInstalledKey, CanarySccValue);
 
-        // The uninstaller's copy of itself, and the programs it closes.
-        c.Path (Role::Product, Join (l.tempFolder, "Clone.exe"));
+        // The uninstaller's copies of itself (each in a folder of its own, which
+        // stays empty until a restart), a Clone.exe that someone else put into
+        // the temporary folder, and the programs the uninstaller closes.
+        std::vector<std::string> const copies = CloneCopies ();
+        c.Add (Role::Product, "file", Join (l.tempFolder, "Vantrel-*\\Clone.exe"), !copies.empty (),
+               copies.empty () ? "" : copies.front ());
+        c.Path (Role::Other, Join (l.tempFolder, "Clone.exe"));
         c.Window (Role::Product, ProductClass);
         c.Window (Role::Product, DispatcherClass);
         return c.Take ();
