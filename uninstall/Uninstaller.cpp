@@ -8,6 +8,7 @@
 #include "errors/Exception.h"
 #include "errors/MessageOutput.h"
 #include "uninstall/CloneProcess.h"
+#include "uninstall/Leftovers.h"
 #include "uninstall/RemovalSteps.h"
 #include "uninstall/UninstallDlgCtrl.h"
 
@@ -56,7 +57,16 @@ bool Uninstaller::Run (HWND owner)
     CloneProcess clone;
     clone.Start ();
     RemoveProgramFiles (owner);
+    // Read while the product key, which records both folders, is still there.
+    _leftoverNote = ScheduleLeftovers ();
     RemoveShortcuts (_shortcuts);
     RemoveRegistryEntries ();
     return true;
+}
+
+std::string Uninstaller::GetCompletionText () const
+{
+    if (_leftoverNote.empty ())
+        return CompletionText;
+    return std::string (CompletionText) + "\n\n" + _leftoverNote;
 }
