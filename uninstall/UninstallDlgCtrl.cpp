@@ -7,6 +7,14 @@ void UninstallDlgCtrl::OnInitDialog ()
 {
     _yes = ::GetDlgItem (_h, IDC_YES);
     _no = ::GetDlgItem (_h, IDC_NO);
+    // The picture's frame in the template: 7, 7, 64 x 64 dialog units.
+    RECT const frame = { 7, 7, 7 + 64, 7 + 64 };
+    if (_picture.Attach (_h, frame))
+    {
+        HINSTANCE inst = reinterpret_cast<HINSTANCE> (::GetWindowLongPtrA (_h, GWLP_HINSTANCE));
+        // Always drawn down, from the smaller picture while it is large enough.
+        _picture.Show (inst, _picture.Side () > 128 ? IDB_PRODUCT_LARGE : IDB_PRODUCT);
+    }
     Win::CenterOnDesktop (_h);
 }
 
