@@ -14,6 +14,7 @@
 
 #include "platform/TempPath.h"
 #include "support/ChildProcess.h"
+#include "support/RestartList.h"
 #include "support/ScratchFolder.h"
 #include "support/ScratchKey.h"
 #include "support/UninstallerTexts.h"
@@ -24,8 +25,9 @@ namespace
 {
     char const MakerKey [] = "Software\\Quorvance";
     char const ProductKey [] = "Software\\Quorvance\\Vantrel";
-    char const SessionManager [] = "System\\CurrentControlSet\\Control\\Session Manager";
-    char const PendingValue [] = "PendingFileRenameOperations";
+    using TestKit::PendingDeletions;
+    char const * const SessionManager = TestKit::SessionManagerKey;
+    char const * const PendingValue = TestKit::PendingDeletionsValue;
     char const HolderReady [] = "VantrelTestsHolderReady";
     char const * const Caption = TestKit::UninstallerCaption;
     DWORD const Long = 60000;
@@ -64,45 +66,6 @@ namespace
         std::transform (text.begin (), text.end (), text.begin (),
                         [] (char c) { return static_cast<char> (::tolower (static_cast<unsigned char> (c))); });
         return text;
-    }
-
-    // The deletions asked for at the next restart, in order: each entry is a
-    // source path ("\??\" dropped, lower case) whose target is empty.
-    // A rename (non-empty target) shows as "rename:" and the source.
-    std::vector<std::string> PendingDeletions ()
-    {
-        DWORD type = 0;
-        std::string raw = TestKit::ReadValue (HKEY_LOCAL_MACHINE, SessionManager, PendingValue, &type);
-        std::vector<std::string> strings;
-        for (size_t at = 0; at < raw.size ();)
-        {
-            size_t end = raw.find ('\0', at);
-            if (end == std::string::npos)
-                end = raw.size ();
-            strings.push_back (raw.substr (at, end - at));
-            at = end + 1;
-        }
-        std::vector<std::string> deletions;
-        for (size_t i = 0; i + 1 < strings.size (); i += 2)
-        {
-            std::string source = strings [i];
-            if (source.empty ())
-                break;  // the closing empty string
-            if (source.compare (0, 4, "\\??\\") == 0)
-                source.erase (0, 4);
-            deletions.push_back ((strings [i + 1].empty () ? "" : "rename:") + Lower (source));
-        }
-        return deletions;
-    }
-
-    void ClearPending ()
-    {
-        HKEY key = nullptr;
-        if (::RegOpenKeyExA (HKEY_LOCAL_MACHINE, SessionManager, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS)
-        {
-            ::RegDeleteValueA (key, PendingValue);
-            ::RegCloseKey (key);
-        }
     }
 
     // The system's restart of this prefix: carries out the pending deletions.
@@ -152,7 +115,7 @@ namespace
 
         void Clear ()
         {
-            ClearPending ();
+            TestKit::ClearPendingDeletions ();
             TestKit::DeleteKeyTree (HKEY_CURRENT_USER, MakerKey);
             WaitUntilGone (ClonePath (), 30000);
             TestKit::RemoveTree (ClonePath ());
