@@ -12,8 +12,9 @@ void UninstallDlgCtrl::OnInitDialog ()
     if (_picture.Attach (_h, frame))
     {
         HINSTANCE inst = reinterpret_cast<HINSTANCE> (::GetWindowLongPtrA (_h, GWLP_HINSTANCE));
-        // Always drawn down, from the smaller picture while it is large enough.
-        _picture.Show (inst, _picture.Side () > 128 ? IDB_PRODUCT_LARGE : IDB_PRODUCT);
+        // Drawn down from the large true-colour picture; the template's own
+        // (256 colours) stays when that cannot be done.
+        _picture.Show (inst, IDB_PRODUCT_LARGE);
     }
     Win::CenterOnDesktop (_h);
 }
