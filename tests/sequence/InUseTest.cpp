@@ -32,21 +32,22 @@ namespace
     char const * const Caption = TestKit::UninstallerCaption;
     DWORD const Long = 60000;
 
-    // Holds argv[0] open for reading, sharing reading and writing but not deletion,
-    // as a program that has loaded or opened the file does, until it is ended.
-    int HoldFile (int argc, char ** argv)
+    // Holds each file of argv open for reading, sharing reading and writing but not
+    // deletion, as a program that has loaded or opened them does, until it is ended.
+    int HoldFiles (int argc, char ** argv)
     {
-        if (argc < 1)
-            return 2;
-        HANDLE file = ::CreateFileA (argv [0], GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                     OPEN_EXISTING, 0, nullptr);
-        if (file == INVALID_HANDLE_VALUE)
-            return 3;
+        for (int i = 0; i < argc; ++i)
+        {
+            HANDLE file = ::CreateFileA (argv [i], GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                         OPEN_EXISTING, 0, nullptr);
+            if (file == INVALID_HANDLE_VALUE)
+                return 3;
+        }
         TestKit::ReadySignal::Raise (HolderReady);
         ::Sleep (INFINITE);
         return 0;
     }
-    TestKit::ChildRegistration holdFile ("hold-file", HoldFile);
+    TestKit::ChildRegistration holdFiles ("hold-files", HoldFiles);
 
     bool WaitUntilGone (std::string const & path, DWORD ms)
     {
@@ -126,11 +127,18 @@ namespace
         std::string Uninstaller () const { return _program + "\\Uninstall.exe"; }
         std::string Help (int i) const { return _program + "\\" + HelpFolderName + "\\" + HelpFiles [i]; }
 
-        // Another program opens the file and keeps it open until the test lets go.
-        void Hold (std::string const & path)
+        // Another program opens the files and keeps them open until the test lets go.
+        void Hold (std::vector<std::string> const & paths)
         {
+            std::string args;
+            for (std::string const & path : paths)
+            {
+                if (!TestKit::PathExists (path))
+                    TestKit::WriteFile (path);
+                args += (args.empty () ? "" : " ") + TestKit::Quote (path);
+            }
             TestKit::ReadySignal ready (HolderReady);
-            _holder.reset (new TestKit::ChildProcess (TestKit::ChildProcess::Self ("hold-file", TestKit::Quote (path))));
+            _holder.reset (new TestKit::ChildProcess (TestKit::ChildProcess::Self ("hold-files", args)));
             ASSERT_TRUE (ready.Wait (Long));
         }
         void LetGo () { _holder.reset (); }
@@ -209,9 +217,7 @@ class InUseHeld : public InUse, public ::testing::WithParamInterface<HeldCase>
 TEST_P (InUseHeld, IsLeftForTheRestartAndGoesThen)
 {
     std::string const held = GetParam ().held (_program, _catalog);
-    if (!TestKit::PathExists (held))
-        TestKit::WriteFile (held);
-    Hold (held);
+    Hold ({ held });
     EXPECT_EQ (Completion (TestKit::InUseLine), Uninstall ());
 
     // The file stays until the restart; so do the folders that hold it.
@@ -277,11 +283,21 @@ TEST_F (InUse, RefusedRequestNamesTheFolder)
     DWORD const junk = 1;
     TestKit::SetValue (HKEY_LOCAL_MACHINE, SessionManager, PendingValue, REG_DWORD, &junk, sizeof (junk));
     std::string const held = _program + "\\" + ProgramFolderFiles [0];
-    Hold (held);
+    Hold ({ held });
     EXPECT_EQ (Completion (TestKit::NotRemovedLine + _program + "."), Uninstall ());
     EXPECT_TRUE (TestKit::PathExists (held));
     DWORD type = 0;
     EXPECT_EQ (std::string (reinterpret_cast<char const *> (&junk), sizeof (junk)),
                TestKit::ReadValue (HKEY_LOCAL_MACHINE, SessionManager, PendingValue, &type));
     EXPECT_EQ (static_cast<DWORD> (REG_DWORD), type);
+}
+
+TEST_F (InUse, RefusedRequestsNameEachFolderOnALine)
+{
+    DWORD const junk = 1;
+    TestKit::SetValue (HKEY_LOCAL_MACHINE, SessionManager, PendingValue, REG_DWORD, &junk, sizeof (junk));
+    Hold ({ _program + "\\" + ProgramFolderFiles [0], _catalog + "\\Outbox\\note.msg" });
+    EXPECT_EQ (Completion (TestKit::NotRemovedLine + _program + ".\n" + TestKit::NotRemovedLine + _catalog + "."),
+               Uninstall ());
+    EXPECT_TRUE (TestKit::PathExists (_catalog + "\\Outbox\\note.msg"));
 }
