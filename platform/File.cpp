@@ -60,6 +60,15 @@ bool File::DeleteNoEx (char const * path) noexcept
     return deleted;
 }
 
+bool File::DeleteAtRestart (char const * path) noexcept
+{
+    // A null new name means delete; the request goes into the registry value
+    // PendingFileRenameOperations of the Session Manager.
+    bool scheduled = ::MoveFileExA (path, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != FALSE;
+    ::SetLastError (0);
+    return scheduled;
+}
+
 void File::Copy (char const * from, char const * to)
 {
     if (Exists (to))

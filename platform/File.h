@@ -27,6 +27,11 @@ public:
     // Never throws; a missing path counts as deleted. The last error is 0 afterwards.
     static bool DeleteNoEx (char const * path) noexcept;
     static void Copy (char const * from, char const * to);
+    // Asks the system to delete a file, or an empty folder, at the next restart
+    // (MOVEFILE_DELAY_UNTIL_REBOOT; requests are carried out in the order made).
+    // Never throws; false when the system refuses, as it does without
+    // administrator rights. The last error is 0 afterwards.
+    static bool DeleteAtRestart (char const * path) noexcept;
 
 protected:
     Win::FileHandle _h;

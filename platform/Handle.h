@@ -84,6 +84,12 @@ namespace Win
         static pointer Invalid () noexcept { return nullptr; }
         static void Close (pointer h) noexcept { ::DestroyIcon (h); }
     };
+    struct BitmapTraits
+    {
+        using pointer = HBITMAP;
+        static pointer Invalid () noexcept { return nullptr; }
+        static void Close (pointer h) noexcept { ::DeleteObject (h); }
+    };
     struct ViewTraits
     {
         using pointer = void *;
@@ -96,5 +102,6 @@ namespace Win
     using FindHandle = Unique<FindHandleTraits>;
     using RegKeyHandle = Unique<RegKeyTraits>;
     using IconHandle = Unique<IconTraits>;
+    using BitmapHandle = Unique<BitmapTraits>;
     using MappedView = Unique<ViewTraits>;
 }

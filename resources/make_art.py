@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the uninstaller's artwork: the product picture of the confirmation
-dialog (128 x 128, 256 colours, BMP) and the program icon (32 x 32 and
-16 x 16, ICO). Standard library only.
+dialog (128 x 128, 256 colours, BMP), the same picture large for high DPI
+(256 x 256, true colour, BMP; the dialog scales it down to its frame) and the
+program icon (32 x 32 and 16 x 16, ICO). Standard library only.
 
     make_art.py OUTPUT_FOLDER
 """
@@ -93,14 +94,20 @@ def nearest(c):
     return best
 
 
+DIALOG_GREY = (212, 208, 200)
+
+
+def over_dialog(r, g, b, a):
+    return tuple(int(round((k * a + d * (255 - a)) / 255)) for k, d in zip((r, g, b), DIALOG_GREY))
+
+
 def write_bmp(path, size=128):
-    dialog_grey = (212, 208, 200)
     rows = render(size, 1.0, samples=2)
     cache = {}
     pixels = bytearray()
     for row in reversed(rows):  # bottom-up
         for r, g, b, a in row:
-            c = tuple(int(round((k * a + d * (255 - a)) / 255)) for k, d in zip((r, g, b), dialog_grey))
+            c = over_dialog(r, g, b, a)
             if c not in cache:
                 cache[c] = nearest(c)
             pixels.append(cache[c])
@@ -110,6 +117,23 @@ def write_bmp(path, size=128):
     header = struct.pack('<2sIHHI', b'BM', offset + len(pixels), 0, 0, offset)
     with open(path, 'wb') as f:
         f.write(header + info + palette + bytes(pixels))
+
+
+def write_true_colour_bmp(path, size=256):
+    rows = render(size, 1.0, samples=2)
+    stride = (size * 3 + 3) & ~3
+    pixels = bytearray()
+    for row in reversed(rows):  # bottom-up
+        line = bytearray()
+        for px in row:
+            r, g, b = over_dialog(*px)
+            line += bytes((b, g, r))
+        pixels += line + bytes(stride - len(line))
+    offset = 14 + 40
+    info = struct.pack('<IiiHHIIiiII', 40, size, size, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    header = struct.pack('<2sIHHI', b'BM', offset + len(pixels), 0, 0, offset)
+    with open(path, 'wb') as f:
+        f.write(header + info + bytes(pixels))
 
 
 def icon_image(size):
@@ -145,6 +169,7 @@ def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else '.'
     os.makedirs(folder, exist_ok=True)
     write_bmp(os.path.join(folder, 'Product.bmp'))
+    write_true_colour_bmp(os.path.join(folder, 'ProductLarge.bmp'))
     write_ico(os.path.join(folder, 'Uninstall.ico'))
 
 

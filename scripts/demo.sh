@@ -11,6 +11,8 @@
 # on a private Xvfb display and DemoDriver.exe answers "Yes, Remove Vantrel",
 # Yes to the projects question and OK to the completion box, capturing each
 # window into docs/screenshots/. Ends with a before/after report.
+# VANTREL_DEMO_DPI=144 runs it at that DPI (the prefix's LogPixels, put back
+# afterwards) and names the screenshots *-144dpi.png.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/x64}
@@ -34,8 +36,13 @@ if [ "$auto" = 1 ]; then
   # A private display: never the user's.
   unset DISPLAY
 fi
+dpi=${VANTREL_DEMO_DPI:-}
+suffix=${dpi:+-${dpi}dpi}
 work=$(mktemp -d)
-cleanup() { vantrel_stop_wine; vantrel_stop_xvfb; rm -rf "$work"; }
+restore_dpi() {
+  [ -n "$dpi" ] && "$run" reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
+}
+cleanup() { restore_dpi; vantrel_stop_wine; vantrel_stop_xvfb; rm -rf "$work"; }
 trap cleanup EXIT
 vantrel_start_xvfb
 vantrel_start_wine "$build/wineprefix"
@@ -48,6 +55,11 @@ if [ "$auto" = 1 ]; then
 else
   # On your own display your window manager frames the windows.
   "$run" reg delete 'HKCU\Software\Wine\X11 Driver' /v Decorated /f >/dev/null 2>&1 || true
+fi
+
+if [ -n "$dpi" ]; then
+  # Each program reads it as it starts.
+  "$run" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null
 fi
 
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
@@ -91,7 +103,7 @@ echo "The system's list of installed programs now holds:"
 if [ "$auto" = 1 ] && ls "$work/shots"/*.bmp >/dev/null 2>&1; then
   mkdir -p "$root/docs/screenshots"
   for bmp in "$work/shots"/*.bmp; do
-    png="$root/docs/screenshots/$(basename "${bmp%.bmp}").png"
+    png="$root/docs/screenshots/$(basename "${bmp%.bmp}")$suffix.png"
     convert "$bmp" "$png"
     echo "screenshot: ${png#$root/}"
   done

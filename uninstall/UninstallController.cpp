@@ -55,7 +55,7 @@ void UninstallController::RunUninstall ()
     try
     {
         if (uninstaller.Run (_h))
-            MessageOutput::Display (CompletionText, MB_ICONASTERISK);
+            MessageOutput::Display (uninstaller.GetCompletionText ().c_str (), MB_ICONASTERISK);
     }
     catch (Win::Exception)
     {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "gui/DialogController.h"
+#include "gui/PictureFrame.h"
 
 class UninstallDlgCtrl : public Dialog::ModalController
 {
@@ -15,4 +16,5 @@ public:
 private:
     HWND _yes = nullptr;
     HWND _no = nullptr;
+    Win::PictureFrame _picture;     // the product picture, fitted to its frame at any DPI
 };

@@ -8,6 +8,7 @@
 #include "errors/Exception.h"
 #include "errors/MessageOutput.h"
 #include "uninstall/CloneProcess.h"
+#include "uninstall/Leftovers.h"
 #include "uninstall/RemovalSteps.h"
 #include "uninstall/StepMarks.h"
 #include "uninstall/UninstallDlgCtrl.h"
@@ -61,10 +62,19 @@ bool Uninstaller::Run (HWND owner)
     clone.Start ();
     MarkStep ("clone ready");
     RemoveProgramFiles (owner);
+    // Read while the product key, which records both folders, is still there.
+    _leftoverNote = ScheduleLeftovers ();
     MarkStep ("program files");
     RemoveShortcuts (_shortcuts);
     MarkStep ("shortcuts");
     RemoveRegistryEntries ();
     MarkStep ("registry");
     return true;
+}
+
+std::string Uninstaller::GetCompletionText () const
+{
+    if (_leftoverNote.empty ())
+        return CompletionText;
+    return std::string (CompletionText) + "\n\n" + _leftoverNote;
 }

@@ -4,6 +4,8 @@
 // lifetime, around the shell calls of the steps.
 #include <windows.h>
 
+#include <string>
+
 #include "uninstall/ShortcutFlags.h"
 
 class Uninstaller
@@ -21,8 +23,13 @@ public:
 
     ShortcutFlags const & GetShortcutFlags () const noexcept { return _shortcuts; }
 
+    // The completion box's text, with a last line when files were left for the
+    // next restart or could not be removed at all.
+    std::string GetCompletionText () const;
+
 private:
     ShortcutFlags _shortcuts;
+    std::string _leftoverNote;
 };
 
 // The texts of the sequence.

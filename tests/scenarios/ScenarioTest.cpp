@@ -7,6 +7,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "Stage.h"
 #include "StageSystem.h"
 #include "support/ChildProcess.h"
+#include "support/RestartList.h"
 #include "support/UninstallerTexts.h"
 #include "support/WindowProbe.h"
 
@@ -97,8 +99,16 @@ namespace
 class Scenario : public testing::Test
 {
 protected:
-    void SetUp () override { Stage::Clear (); }
-    void TearDown () override { Stage::Clear (); }
+    void SetUp () override
+    {
+        Stage::Clear ();
+        TestKit::ClearPendingDeletions ();
+    }
+    void TearDown () override
+    {
+        Stage::Clear ();
+        TestKit::ClearPendingDeletions ();
+    }
 
     Stage::Options Standard () const
     {
@@ -139,14 +149,17 @@ protected:
         EXPECT_EQ (IDNO, box.Result ().defaultId);
     }
 
-    void CloseCompletion (DWORD pid = 0)
+    // Answers the completion box; gives its text.
+    std::string AnswerCompletion (DWORD pid = 0)
     {
         TestKit::BoxAnswerer box (Caption, IDOK, Long, pid);
-        ASSERT_TRUE (box.Result ().found) << "no completion box; the windows of the process:\n"
+        EXPECT_TRUE (box.Result ().found) << "no completion box; the windows of the process:\n"
                                           << TestKit::DescribeWindows (pid);
         _completedAt = ::GetTickCount ();
-        EXPECT_EQ (CompletionText, box.Result ().text);
+        return box.Result ().text;
     }
+
+    void CloseCompletion (DWORD pid = 0) { EXPECT_EQ (CompletionText, AnswerCompletion (pid)); }
 
     // The clone removes Uninstall.exe and the program folder after the
     // uninstaller has ended, and the system then removes the clone's copy.
@@ -305,7 +318,7 @@ TEST_F (Scenario, DispatcherIgnoringTheRequestDelaysTheRunByItsWait)
 
     TestKit::ChildProcess run = StartInstalled ();
     Confirm (run.Id ());
-    CloseCompletion (run.Id ());
+    std::string const completion = AnswerCompletion (run.Id ());
     EXPECT_EQ (0u, run.ExitCode (Long));
     // The dispatcher's fixed wait of 10 s passed before anything was removed.
     EXPECT_GE (_completedAt - _confirmedAt, 9500u);
@@ -318,6 +331,22 @@ TEST_F (Scenario, DispatcherIgnoringTheRequestDelaysTheRunByItsWait)
     // everything else is gone.
     ExpectAllRemoved (after, false, { InProgramFolder ("Dispatcher.exe"), Stage::GetLayout ().programFolder,
                                       Stage::DispatcherClass });
+    // What resisted goes at the next restart, and the box says so.
+    if (IsPresent (after, InProgramFolder ("Dispatcher.exe")))
+    {
+        EXPECT_EQ (std::string (CompletionText) + "\n\n" + TestKit::InUseLine, completion);
+        std::string const folder = Stage::GetLayout ().programFolder;
+        std::vector<std::string> expected = { InProgramFolder ("Dispatcher.exe"), folder };
+        for (std::string & path : expected)
+            std::transform (path.begin (), path.end (), path.begin (),
+                            [] (char c) { return static_cast<char> (::tolower (static_cast<unsigned char> (c))); });
+        EXPECT_EQ (expected, TestKit::PendingDeletions ());
+    }
+    else
+    {
+        EXPECT_EQ (CompletionText, completion);
+        EXPECT_TRUE (TestKit::PendingDeletions ().empty ());
+    }
 }
 
 TEST_F (Scenario, ShortcutsMovedIntoAnotherGroup)

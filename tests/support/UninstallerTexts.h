@@ -5,6 +5,9 @@ namespace TestKit
     char const UninstallerCaption [] = "Vantrel Uninstaller";
     char const CompletionText [] =
         "Deinstallation completed.\n\nVantrel has been succesfully removed from your computer.";
+    // The completion box's added last line, after an empty one.
+    char const InUseLine [] = "Some files were in use. They will be removed when you restart your computer.";
+    char const NotRemovedLine [] = "Some files could not be removed. They are in ";   // + folder + "."
     char const ProjectsText [] =
         "There are still projects from which you have not defected.\n"
         "The uninstall will remove all information about those projects.\n\n"

@@ -202,6 +202,8 @@ namespace
 
 int main (int argc, char ** argv)
 {
+    // Window rectangles and the screen in the same real pixels at any LogPixels.
+    ::SetProcessDPIAware ();
     Settings s;
     for (int i = 1; i < argc; ++i)
     {

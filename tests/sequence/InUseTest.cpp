@@ -1,0 +1,303 @@
+// Files that another program holds open during a whole uninstall: the real
+// Uninstall.exe in a staged installation, a second process holding one file
+// without delete sharing, the completion box read back, the system's list of
+// deletions for the next restart read back in order, and that restart run
+// (wineboot -r in this prefix).
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/TempPath.h"
+#include "support/ChildProcess.h"
+#include "support/RestartList.h"
+#include "support/ScratchFolder.h"
+#include "support/ScratchKey.h"
+#include "support/UninstallerTexts.h"
+#include "support/WindowProbe.h"
+#include "uninstall/InstalledFiles.h"
+
+namespace
+{
+    char const MakerKey [] = "Software\\Quorvance";
+    char const ProductKey [] = "Software\\Quorvance\\Vantrel";
+    using TestKit::PendingDeletions;
+    char const * const SessionManager = TestKit::SessionManagerKey;
+    char const * const PendingValue = TestKit::PendingDeletionsValue;
+    char const HolderReady [] = "VantrelTestsHolderReady";
+    char const * const Caption = TestKit::UninstallerCaption;
+    DWORD const Long = 60000;
+
+    // Holds each file of argv open for reading, sharing reading and writing but not
+    // deletion, as a program that has loaded or opened them does, until it is ended.
+    int HoldFiles (int argc, char ** argv)
+    {
+        for (int i = 0; i < argc; ++i)
+        {
+            HANDLE file = ::CreateFileA (argv [i], GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                         OPEN_EXISTING, 0, nullptr);
+            if (file == INVALID_HANDLE_VALUE)
+                return 3;
+        }
+        TestKit::ReadySignal::Raise (HolderReady);
+        ::Sleep (INFINITE);
+        return 0;
+    }
+    TestKit::ChildRegistration holdFiles ("hold-files", HoldFiles);
+
+    bool WaitUntilGone (std::string const & path, DWORD ms)
+    {
+        for (DWORD waited = 0; waited < ms && TestKit::PathExists (path); waited += 100)
+            ::Sleep (100);
+        return !TestKit::PathExists (path);
+    }
+
+    std::string ClonePath ()
+    {
+        TempPath temp;
+        return temp.GetFilePath ("Clone.exe");
+    }
+
+    std::string Lower (std::string text)
+    {
+        std::transform (text.begin (), text.end (), text.begin (),
+                        [] (char c) { return static_cast<char> (::tolower (static_cast<unsigned char> (c))); });
+        return text;
+    }
+
+    // The system's restart of this prefix: carries out the pending deletions.
+    DWORD Restart ()
+    {
+        char system [MAX_PATH] = "";
+        ::GetSystemDirectoryA (system, sizeof (system));
+        TestKit::ChildProcess boot (std::string (system) + "\\wineboot.exe", "-r");
+        return boot.ExitCode (Long);
+    }
+
+    class InUse : public ::testing::Test
+    {
+    protected:
+        InUse ()
+            : _root ("in-use"),
+              _program (_root / "Vantrel"),
+              _catalog (_root / "Catalog")
+        {}
+
+        void SetUp () override
+        {
+            Clear ();
+            TestKit::MakeDirs (_program);
+            ASSERT_TRUE (::CopyFileA ((TestKit::ProgramFolder () + "\\Uninstall.exe").c_str (),
+                                      Uninstaller ().c_str (), FALSE));
+            for (char const * const * name = ProgramFolderFiles; *name != nullptr; ++name)
+            {
+                if (std::string (*name) != UninstallerFileName)
+                    TestKit::WriteFile (_program + "\\" + *name);
+            }
+            TestKit::WriteFile (Help (0));
+            TestKit::WriteFile (Help (1));
+            TestKit::WriteFile (_program + "\\" + ImagesFolderName + "\\" + ImageFiles [0]);
+            TestKit::SetStringValue (HKEY_CURRENT_USER, ProductKey, "ProgramPath", _program.c_str ());
+            TestKit::SetStringValue (HKEY_CURRENT_USER, ProductKey, "CatalogPath", _catalog.c_str ());
+            TestKit::ChildProcess maker (TestKit::ProgramFolder () + "\\MakeCatalog.exe",
+                                         "\"" + _catalog + "\" 0 1");
+            ASSERT_EQ (0u, maker.ExitCode (Long));
+        }
+
+        void TearDown () override
+        {
+            _holder.reset ();
+            Clear ();
+        }
+
+        void Clear ()
+        {
+            TestKit::ClearPendingDeletions ();
+            TestKit::DeleteKeyTree (HKEY_CURRENT_USER, MakerKey);
+            WaitUntilGone (ClonePath (), 30000);
+            TestKit::RemoveTree (ClonePath ());
+            TestKit::RemoveTree (_program);
+            TestKit::RemoveTree (_catalog);
+        }
+
+        std::string Uninstaller () const { return _program + "\\Uninstall.exe"; }
+        std::string Help (int i) const { return _program + "\\" + HelpFolderName + "\\" + HelpFiles [i]; }
+
+        // Another program opens the files and keeps them open until the test lets go.
+        void Hold (std::vector<std::string> const & paths)
+        {
+            std::string args;
+            for (std::string const & path : paths)
+            {
+                if (!TestKit::PathExists (path))
+                    TestKit::WriteFile (path);
+                args += (args.empty () ? "" : " ") + TestKit::Quote (path);
+            }
+            TestKit::ReadySignal ready (HolderReady);
+            _holder.reset (new TestKit::ChildProcess (TestKit::ChildProcess::Self ("hold-files", args)));
+            ASSERT_TRUE (ready.Wait (Long));
+        }
+        void LetGo () { _holder.reset (); }
+
+        // Answers "Yes, Remove Vantrel" and gives the completion box's text;
+        // the uninstaller has then ended and its clone has done its part.
+        std::string Uninstall ()
+        {
+            TestKit::ChildProcess app (Uninstaller (), "");
+            HWND dlg = TestKit::WaitForWindow (Caption, Long, "#32770", app.Id ());
+            if (dlg == nullptr || ::GetDlgItem (dlg, 1001) == nullptr)
+                return "(no dialog)";
+            TestKit::PressButton (dlg, 1001);
+            if (!TestKit::WaitGone (dlg, Long))
+                return "(dialog stays)";
+            std::string text = "(no box)";
+            {
+                TestKit::BoxAnswerer answer (Caption, IDOK, Long, app.Id ());
+                if (answer.Result ().found)
+                    text = answer.Result ().text;
+            }
+            EXPECT_EQ (0u, app.ExitCode (Long));
+            EXPECT_TRUE (WaitUntilGone (Uninstaller (), Long));
+            EXPECT_TRUE (WaitUntilGone (ClonePath (), Long));
+            return text;
+        }
+
+        static std::string Completion (std::string const & line)
+        {
+            return std::string (TestKit::CompletionText) + (line.empty () ? "" : "\n\n" + line);
+        }
+
+        TestKit::ScratchFolder _root;
+        std::string _program;
+        std::string _catalog;
+        std::unique_ptr<TestKit::ChildProcess> _holder;
+    };
+
+    // Each folder of the list comes after every file and folder inside it.
+    void ExpectFilesBeforeTheirFolders (std::vector<std::string> const & deletions)
+    {
+        for (size_t i = 0; i < deletions.size (); ++i)
+        {
+            for (size_t j = i + 1; j < deletions.size (); ++j)
+                EXPECT_NE (0u, deletions [j].find (deletions [i] + "\\"))
+                    << deletions [j] << " is inside " << deletions [i] << ", which comes first";
+        }
+    }
+}
+
+TEST_F (InUse, NothingHeldLeavesTheBoxAndTheRestartAlone)
+{
+    EXPECT_EQ (Completion (""), Uninstall ());
+    EXPECT_TRUE (PendingDeletions ().empty ());
+    EXPECT_FALSE (TestKit::PathExists (_program));
+    EXPECT_FALSE (TestKit::PathExists (_catalog));
+}
+
+struct HeldCase
+{
+    char const * name;
+    // The held file, relative to the staged installation's folder.
+    std::string (*held) (std::string const & program, std::string const & catalog);
+    // The deletions asked for, in order, given the lower-case folders. Where the
+    // shell's deletion of the catalog stops depends on the order in which the file
+    // system lists it: then these must all be there, the catalog folder last, and
+    // everything else inside it.
+    std::vector<std::string> (*expected) (std::string const & program, std::string const & catalog);
+    bool exact;
+};
+
+class InUseHeld : public InUse, public ::testing::WithParamInterface<HeldCase>
+{
+};
+
+TEST_P (InUseHeld, IsLeftForTheRestartAndGoesThen)
+{
+    std::string const held = GetParam ().held (_program, _catalog);
+    Hold ({ held });
+    EXPECT_EQ (Completion (TestKit::InUseLine), Uninstall ());
+
+    // The file stays until the restart; so do the folders that hold it.
+    EXPECT_TRUE (TestKit::PathExists (held));
+    std::vector<std::string> expected = GetParam ().expected (Lower (_program), Lower (_catalog));
+    std::vector<std::string> pending = PendingDeletions ();
+    if (GetParam ().exact)
+    {
+        EXPECT_EQ (expected, pending);
+    }
+    else
+    {
+        ASSERT_FALSE (pending.empty ());
+        EXPECT_EQ (expected.back (), pending.back ());
+        for (std::string const & item : expected)
+            EXPECT_NE (pending.end (), std::find (pending.begin (), pending.end (), item)) << item;
+        for (std::string const & item : pending)
+            EXPECT_EQ (0u, item.find (expected.back ())) << item;
+    }
+    ExpectFilesBeforeTheirFolders (pending);
+    // What was not held is gone already.
+    EXPECT_FALSE (TestKit::PathExists (_program + "\\Vantrel.exe"));
+    EXPECT_FALSE (TestKit::KeyExists (HKEY_CURRENT_USER, ProductKey));
+
+    LetGo ();
+    EXPECT_EQ (0u, Restart ());
+    EXPECT_FALSE (TestKit::PathExists (held));
+    EXPECT_FALSE (TestKit::PathExists (_program));
+    EXPECT_FALSE (TestKit::PathExists (_catalog));
+    EXPECT_TRUE (PendingDeletions ().empty ());
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Files, InUseHeld,
+    ::testing::Values (
+        HeldCase { "ProgramFile",
+                   [] (std::string const & p, std::string const &) { return p + "\\" + ProgramFolderFiles [4]; },
+                   [] (std::string const & p, std::string const &) {
+                       return std::vector<std::string> { p + "\\" + Lower (ProgramFolderFiles [4]), p };
+                   },
+                   true },
+        HeldCase { "HelpPage",
+                   [] (std::string const & p, std::string const &) {
+                       return p + "\\" + HelpFolderName + "\\" + HelpFiles [1];
+                   },
+                   [] (std::string const & p, std::string const &) {
+                       std::string help = p + "\\" + Lower (HelpFolderName);
+                       return std::vector<std::string> { help + "\\" + Lower (HelpFiles [1]), help, p };
+                   },
+                   true },
+        HeldCase { "CatalogFile",
+                   [] (std::string const &, std::string const & c) { return c + "\\Inbox\\note.msg"; },
+                   [] (std::string const &, std::string const & c) {
+                       return std::vector<std::string> { c + "\\inbox\\note.msg", c + "\\inbox", c };
+                   },
+                   false }),
+    [] (::testing::TestParamInfo<HeldCase> const & info) { return std::string (info.param.name); });
+
+TEST_F (InUse, RefusedRequestNamesTheFolder)
+{
+    // The system keeps its list as REG_MULTI_SZ and refuses to add to a value of
+    // another type, as it refuses a user without administrator rights.
+    DWORD const junk = 1;
+    TestKit::SetValue (HKEY_LOCAL_MACHINE, SessionManager, PendingValue, REG_DWORD, &junk, sizeof (junk));
+    std::string const held = _program + "\\" + ProgramFolderFiles [0];
+    Hold ({ held });
+    EXPECT_EQ (Completion (TestKit::NotRemovedLine + _program + "."), Uninstall ());
+    EXPECT_TRUE (TestKit::PathExists (held));
+    DWORD type = 0;
+    EXPECT_EQ (std::string (reinterpret_cast<char const *> (&junk), sizeof (junk)),
+               TestKit::ReadValue (HKEY_LOCAL_MACHINE, SessionManager, PendingValue, &type));
+    EXPECT_EQ (static_cast<DWORD> (REG_DWORD), type);
+}
+
+TEST_F (InUse, RefusedRequestsNameEachFolderOnALine)
+{
+    DWORD const junk = 1;
+    TestKit::SetValue (HKEY_LOCAL_MACHINE, SessionManager, PendingValue, REG_DWORD, &junk, sizeof (junk));
+    Hold ({ _program + "\\" + ProgramFolderFiles [0], _catalog + "\\Outbox\\note.msg" });
+    EXPECT_EQ (Completion (TestKit::NotRemovedLine + _program + ".\n" + TestKit::NotRemovedLine + _catalog + "."),
+               Uninstall ());
+    EXPECT_TRUE (TestKit::PathExists (_catalog + "\\Outbox\\note.msg"));
+}
