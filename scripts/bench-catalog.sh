@@ -9,6 +9,6 @@ build=$(cd "$build" && pwd)
 . "$root/scripts/wineprefix.sh"
 cleanup() { vantrel_stop_wine; vantrel_stop_xvfb; }
 trap cleanup EXIT
-vantrel_start_xvfb
+vantrel_start_xvfb wm
 vantrel_start_wine "$build/wineprefix"
 "$build/wine-run" "$build/bin/catalog_bench.exe"

@@ -14,7 +14,7 @@ run="$build/wine-run"
 . "$root/scripts/wineprefix.sh"
 cleanup() { vantrel_stop_wine; vantrel_stop_xvfb; }
 trap cleanup EXIT
-vantrel_start_xvfb
+vantrel_start_xvfb wm
 vantrel_start_wine "$build/wineprefix"
 
 status=0

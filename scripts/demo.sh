@@ -44,7 +44,7 @@ restore_dpi() {
 }
 cleanup() { restore_dpi; vantrel_stop_wine; vantrel_stop_xvfb; rm -rf "$work"; }
 trap cleanup EXIT
-vantrel_start_xvfb
+vantrel_start_xvfb wm
 vantrel_start_wine "$build/wineprefix"
 
 # Without a window manager Wine leaves the windows without caption and frame

@@ -1,8 +1,13 @@
 # Sourced: makes sure DISPLAY names a working X server. Without one, starts
-# Xvfb on a free display number, with a light window manager on it, as on a
-# desktop: without one, Wine's X11 driver waits about 2 s for an answer each
-# time it hides a window. vantrel_stop_xvfb stops both, by PID.
+# Xvfb on a free display number; "vantrel_start_xvfb wm" also starts a light
+# window manager on it, as on a desktop: without one, Wine's X11 driver waits
+# about 2 s for an answer each time it hides a window. The benchmarks and the
+# demo run with it. The tests run without it: with windows shown and hidden at
+# full speed, a long-running test process of Wine 8 now and then stops seeing a
+# message box that another process has put up (a new process sees it, and the
+# box works). vantrel_stop_xvfb stops both, by PID.
 vantrel_start_xvfb() {
+  local wm=${1:-}
   if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
     return 0
   fi
@@ -15,7 +20,7 @@ vantrel_start_xvfb() {
     for i in $(seq 1 50); do
       if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
         export DISPLAY=":$n"
-        vantrel_start_wm
+        [ "$wm" = wm ] && vantrel_start_wm
         return 0
       fi
       kill -0 "$VANTREL_XVFB_PID" 2>/dev/null || break
@@ -28,7 +33,7 @@ vantrel_start_xvfb() {
 }
 vantrel_start_wm() {
   command -v openbox >/dev/null 2>&1 || return 0
-  openbox --sm-disable >/dev/null 2>&1 &
+  openbox --sm-disable --config-file "$(dirname "${BASH_SOURCE[0]}")/openbox-rc.xml" >/dev/null 2>&1 &
   VANTREL_WM_PID=$!
   # Ready once it has taken the screen's supporting-WM property.
   local i

@@ -340,12 +340,12 @@ TEST_F (Scenario, DispatcherIgnoringTheRequestDelaysTheRunByItsWait)
         for (std::string & path : expected)
             std::transform (path.begin (), path.end (), path.begin (),
                             [] (char c) { return static_cast<char> (::tolower (static_cast<unsigned char> (c))); });
-        EXPECT_EQ (expected, TestKit::PendingDeletions ());
+        EXPECT_EQ (expected, TestKit::PendingProductDeletions ());
     }
     else
     {
         EXPECT_EQ (CompletionText, completion);
-        EXPECT_TRUE (TestKit::PendingDeletions ().empty ());
+        EXPECT_TRUE (TestKit::PendingProductDeletions ().empty ());
     }
 }
 
@@ -405,9 +405,7 @@ TEST_P (CanaryScenario, EveryForeignItemSurvives)
     CloseCompletion (run.Id ());
     EXPECT_EQ (0u, run.ExitCode (Long));
     // The foreign files keep the program folder; Uninstall.exe goes all the same.
-    std::string const exe = InProgramFolder ("Uninstall.exe");
-    for (int i = 0; i < 600 && ::GetFileAttributesA (exe.c_str ()) != INVALID_FILE_ATTRIBUTES; ++i)
-        ::Sleep (50);
+    WaitForClone ();
 
     std::vector<Stage::Item> const after = Stage::TakeReport ();
     for (Stage::Item const & was : before)
@@ -602,9 +600,7 @@ TEST_P (ViewScenario, RemovedThroughTheInstalledProgramsList)
     Confirm ();
     CloseCompletion ();
     EXPECT_EQ (0u, list.ExitCode (Long));
-    std::string const exe = InProgramFolder ("Uninstall.exe");
-    for (int i = 0; i < 600 && ::GetFileAttributesA (exe.c_str ()) != INVALID_FILE_ATTRIBUTES; ++i)
-        ::Sleep (50);
+    WaitForClone ();
 
     std::vector<Stage::Item> const after = Stage::TakeReport ();
     ExpectCanariesKept (before, after);

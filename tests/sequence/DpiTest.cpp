@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/TempPath.h"
 #include "support/ChildProcess.h"
+#include "support/CloneCopies.h"
 #include "support/ScratchFolder.h"
 #include "support/ScratchKey.h"
 #include "support/UninstallerTexts.h"
@@ -57,13 +57,6 @@ namespace
             value [0] = L'\0';
         ::ReleaseActCtx (context);
         return value;
-    }
-
-    bool WaitUntilGone (std::string const & path, DWORD ms)
-    {
-        for (DWORD waited = 0; waited < ms && TestKit::PathExists (path); waited += 100)
-            ::Sleep (100);
-        return !TestKit::PathExists (path);
     }
 
     std::string Show (RECT const & r)
@@ -197,8 +190,8 @@ namespace
         void Clear ()
         {
             TestKit::DeleteKeyTree (HKEY_CURRENT_USER, MakerKey);
-            TempPath temp;
-            WaitUntilGone (temp.GetFilePath ("Clone.exe"), 30000);
+            TestKit::WaitUntilNoCloneCopies (30000);
+            TestKit::RemoveEmptyCloneFolders ();
             TestKit::RemoveTree (_program);
             TestKit::RemoveTree (_catalog);
         }

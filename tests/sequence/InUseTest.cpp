@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/TempPath.h"
 #include "support/ChildProcess.h"
+#include "support/CloneCopies.h"
 #include "support/RestartList.h"
 #include "support/ScratchFolder.h"
 #include "support/ScratchKey.h"
@@ -25,7 +25,7 @@ namespace
 {
     char const MakerKey [] = "Software\\Quorvance";
     char const ProductKey [] = "Software\\Quorvance\\Vantrel";
-    using TestKit::PendingDeletions;
+    using TestKit::PendingProductDeletions;
     char const * const SessionManager = TestKit::SessionManagerKey;
     char const * const PendingValue = TestKit::PendingDeletionsValue;
     char const HolderReady [] = "VantrelTestsHolderReady";
@@ -54,12 +54,6 @@ namespace
         for (DWORD waited = 0; waited < ms && TestKit::PathExists (path); waited += 100)
             ::Sleep (100);
         return !TestKit::PathExists (path);
-    }
-
-    std::string ClonePath ()
-    {
-        TempPath temp;
-        return temp.GetFilePath ("Clone.exe");
     }
 
     std::string Lower (std::string text)
@@ -118,8 +112,8 @@ namespace
         {
             TestKit::ClearPendingDeletions ();
             TestKit::DeleteKeyTree (HKEY_CURRENT_USER, MakerKey);
-            WaitUntilGone (ClonePath (), 30000);
-            TestKit::RemoveTree (ClonePath ());
+            TestKit::WaitUntilNoCloneCopies (30000);
+            TestKit::RemoveEmptyCloneFolders ();
             TestKit::RemoveTree (_program);
             TestKit::RemoveTree (_catalog);
         }
@@ -162,7 +156,7 @@ namespace
             }
             EXPECT_EQ (0u, app.ExitCode (Long));
             EXPECT_TRUE (WaitUntilGone (Uninstaller (), Long));
-            EXPECT_TRUE (WaitUntilGone (ClonePath (), Long));
+            EXPECT_TRUE (TestKit::WaitUntilNoCloneCopies (Long));
             return text;
         }
 
@@ -192,7 +186,7 @@ namespace
 TEST_F (InUse, NothingHeldLeavesTheBoxAndTheRestartAlone)
 {
     EXPECT_EQ (Completion (""), Uninstall ());
-    EXPECT_TRUE (PendingDeletions ().empty ());
+    EXPECT_TRUE (PendingProductDeletions ().empty ());
     EXPECT_FALSE (TestKit::PathExists (_program));
     EXPECT_FALSE (TestKit::PathExists (_catalog));
 }
@@ -223,7 +217,7 @@ TEST_P (InUseHeld, IsLeftForTheRestartAndGoesThen)
     // The file stays until the restart; so do the folders that hold it.
     EXPECT_TRUE (TestKit::PathExists (held));
     std::vector<std::string> expected = GetParam ().expected (Lower (_program), Lower (_catalog));
-    std::vector<std::string> pending = PendingDeletions ();
+    std::vector<std::string> pending = PendingProductDeletions ();
     if (GetParam ().exact)
     {
         EXPECT_EQ (expected, pending);
@@ -247,7 +241,7 @@ TEST_P (InUseHeld, IsLeftForTheRestartAndGoesThen)
     EXPECT_FALSE (TestKit::PathExists (held));
     EXPECT_FALSE (TestKit::PathExists (_program));
     EXPECT_FALSE (TestKit::PathExists (_catalog));
-    EXPECT_TRUE (PendingDeletions ().empty ());
+    EXPECT_TRUE (PendingProductDeletions ().empty ());
 }
 
 INSTANTIATE_TEST_SUITE_P (

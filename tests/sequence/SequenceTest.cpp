@@ -119,7 +119,7 @@ namespace
             EXPECT_EQ (CompletionText, box.text);
             // The system icons are handles of each process under Wine: only their presence is seen from here.
             EXPECT_NE ("none", box.icon);
-            EXPECT_EQ ("VantrelUninstall", ClassOf (box.owner));
+            EXPECT_EQ ("VantrelUninstall", box.ownerClass);
         }
 
         TestKit::ScratchFolder _root;
@@ -213,7 +213,7 @@ TEST_P (UninstallWithProjects, QuestionDefaultsToNo)
         EXPECT_EQ (IDNO, box.defaultId);
         EXPECT_TRUE (box.HasButton (IDYES));
         EXPECT_TRUE (box.HasButton (IDNO));
-        EXPECT_EQ ("VantrelUninstall", ClassOf (box.owner));
+        EXPECT_EQ ("VantrelUninstall", box.ownerClass);
     }
     if (GetParam ().removed)
     {

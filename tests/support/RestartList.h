@@ -9,6 +9,9 @@ namespace TestKit
     // The deletions asked for, in order: each the source path in lower case,
     // "\??\" dropped. A rename (non-empty target) shows as "rename:" and its source.
     std::vector<std::string> PendingDeletions ();
+    // The same without the folders of the uninstaller's own copies, which every
+    // run leaves to the restart: what remains of the product.
+    std::vector<std::string> PendingProductDeletions ();
     // Tests that make the uninstaller leave files for the restart clear the list
     // before and after, so that no later restart of the prefix acts on it.
     void ClearPendingDeletions ();

@@ -193,6 +193,13 @@ namespace TestKit
         r.style = static_cast<LONG> (::GetWindowLongPtrA (dialog, GWL_STYLE));
         r.exStyle = static_cast<LONG> (::GetWindowLongPtrA (dialog, GWL_EXSTYLE));
         r.owner = ::GetWindow (dialog, GW_OWNER);
+        if (r.owner != nullptr)
+        {
+            // Read now: once the box is answered, its owner may be gone.
+            char cls [256] = "";
+            ::GetClassNameA (r.owner, cls, sizeof (cls));
+            r.ownerClass = cls;
+        }
         r.icon = "none";
         ::EnumChildWindows (dialog, ReadChild, reinterpret_cast<LPARAM> (&r));
         // The default push button tells; a dialog without one may still name a default id.

@@ -30,6 +30,7 @@ namespace TestKit
         std::string icon;          // "hand", "exclamation", "asterisk", "question", "none" or "other"
         int defaultId = 0;         // the default push button's id, 0 when none
         HWND owner = nullptr;
+        std::string ownerClass;    // the owner's window class, read with the box
         std::vector<std::pair<int, std::string>> buttons;  // id, text; in child order
 
         std::string ButtonText (int id) const;
