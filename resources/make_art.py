@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the uninstaller's artwork: the product picture of the confirmation
 dialog (128 x 128, 256 colours, BMP), the same picture large for high DPI
-(256 x 256, true colour, BMP; the dialog scales it down to its frame) and the
+(256 x 256, 256 colours of its own, BMP; the dialog scales it down to its
+frame) and the
 program icon (32 x 32 and 16 x 16, ICO). Standard library only.
 
     make_art.py OUTPUT_FOLDER
@@ -119,21 +120,42 @@ def write_bmp(path, size=128):
         f.write(header + info + palette + bytes(pixels))
 
 
-def write_true_colour_bmp(path, size=256):
+def adaptive_palette(colours, count=256):
+    """The most frequent colours of the picture, as its palette. The picture is
+    flat areas with smoothed edges: its own 256 colours keep it true, at a third
+    of the size of true colour in the executable."""
+    freq = {}
+    for c in colours:
+        freq[c] = freq.get(c, 0) + 1
+    palette = [c for c, _ in sorted(freq.items(), key=lambda kv: -kv[1])[:count]]
+    palette += [(0, 0, 0)] * (count - len(palette))
+    return palette
+
+
+def write_large_bmp(path, size=256):
     rows = render(size, 1.0, samples=2)
-    stride = (size * 3 + 3) & ~3
+    colours = [over_dialog(*px) for row in rows for px in row]
+    palette = adaptive_palette(colours)
+    index = {c: i for i, c in enumerate(palette)}
+    cache = {}
+
+    def nearest_own(c):
+        if c in index:
+            return index[c]
+        if c not in cache:
+            cache[c] = min(range(len(palette)), key=lambda i: (palette[i][0] - c[0]) ** 2 * 3 +
+                           (palette[i][1] - c[1]) ** 2 * 4 + (palette[i][2] - c[2]) ** 2 * 2)
+        return cache[c]
+
     pixels = bytearray()
-    for row in reversed(rows):  # bottom-up
-        line = bytearray()
-        for px in row:
-            r, g, b = over_dialog(*px)
-            line += bytes((b, g, r))
-        pixels += line + bytes(stride - len(line))
-    offset = 14 + 40
-    info = struct.pack('<IiiHHIIiiII', 40, size, size, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    for y in reversed(range(size)):  # bottom-up; 256 bytes a row need no padding
+        pixels += bytes(nearest_own(colours[y * size + x]) for x in range(size))
+    table = b''.join(struct.pack('<BBBB', b, g, r, 0) for r, g, b in palette)
+    offset = 14 + 40 + len(table)
+    info = struct.pack('<IiiHHIIiiII', 40, size, size, 1, 8, 0, len(pixels), 2835, 2835, 256, 0)
     header = struct.pack('<2sIHHI', b'BM', offset + len(pixels), 0, 0, offset)
     with open(path, 'wb') as f:
-        f.write(header + info + bytes(pixels))
+        f.write(header + info + table + bytes(pixels))
 
 
 def icon_image(size):
@@ -169,7 +191,7 @@ def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else '.'
     os.makedirs(folder, exist_ok=True)
     write_bmp(os.path.join(folder, 'Product.bmp'))
-    write_true_colour_bmp(os.path.join(folder, 'ProductLarge.bmp'))
+    write_large_bmp(os.path.join(folder, 'ProductLarge.bmp'))
     write_ico(os.path.join(folder, 'Uninstall.ico'))
 
 

@@ -10,7 +10,7 @@
 #define IDB_PRODUCT         101     /* the product picture of the confirmation dialog */
 #define IDI_UNINSTALL       102     /* the program's icon, large and small */
 #define IDD_UNINSTALL       103     /* the confirmation dialog */
-#define IDB_PRODUCT_LARGE   104     /* the same picture, 256 x 256, true colour: drawn down to the frame */
+#define IDB_PRODUCT_LARGE   104     /* the same picture, 256 x 256, 256 colours of its own: drawn down to the frame */
 
 #define IDC_MESSAGE         1000    /* the dialog's text */
 #define IDC_YES             1001    /* "Yes, Remove Vantrel" */

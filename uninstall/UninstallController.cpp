@@ -3,6 +3,7 @@
 #include "errors/Exception.h"
 #include "errors/MessageOutput.h"
 #include "gui/UserMessage.h"
+#include "uninstall/StepMarks.h"
 #include "uninstall/Uninstaller.h"
 
 namespace
@@ -55,7 +56,10 @@ void UninstallController::RunUninstall ()
     try
     {
         if (uninstaller.Run (_h))
+        {
+            MarkStep ("box requested");
             MessageOutput::Display (uninstaller.GetCompletionText ().c_str (), MB_ICONASTERISK);
+        }
     }
     catch (Win::Exception)
     {

@@ -12,7 +12,7 @@ void UninstallDlgCtrl::OnInitDialog ()
     if (_picture.Attach (_h, frame))
     {
         HINSTANCE inst = reinterpret_cast<HINSTANCE> (::GetWindowLongPtrA (_h, GWLP_HINSTANCE));
-        // Drawn down from the large true-colour picture; the template's own
+        // Drawn down from the large picture; the template's own
         // (256 colours) stays when that cannot be done.
         _picture.Show (inst, IDB_PRODUCT_LARGE);
     }

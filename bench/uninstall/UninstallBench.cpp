@@ -83,9 +83,9 @@ namespace
 
     // The steps the benchmark build marks, in order; the last interval ends
     // when the completion box is on screen.
-    std::array<char const *, 8> const Steps = {
+    std::array<char const *, 9> const Steps = {
         "dialog closed", "project check", "running programs closed", "clone ready",
-        "program files", "shortcuts", "registry", "completion box"};
+        "program files", "shortcuts", "registry", "box requested", "completion box"};
 
     struct RunResult
     {
