@@ -408,15 +408,7 @@ TEST_P (CanaryScenario, EveryForeignItemSurvives)
     WaitForClone ();
 
     std::vector<Stage::Item> const after = Stage::TakeReport ();
-    for (Stage::Item const & was : before)
-    {
-        if (was.role != Stage::Role::Canary || !was.present)
-            continue;
-        Stage::Item const * now = Stage::FindItem (after, was.name, was.kind.c_str ());
-        ASSERT_NE (nullptr, now);
-        EXPECT_TRUE (now->present) << "foreign item lost: " << Stage::FormatItem (was);
-        EXPECT_EQ (was.value, now->value) << was.name;
-    }
+    ExpectCanariesKept (before, after);
     ExpectAllRemoved (after, true,
                       { Stage::GetLayout ().programFolder, InProgramFolder ("Help"),
                         Stage::Join (Stage::GetLayout ().programs, Stage::MakerGroup) });

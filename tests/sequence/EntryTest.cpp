@@ -117,9 +117,7 @@ TEST (NormalMode, ComFailureReachesTheEntryAsOneExceptionBox)
     EXPECT_EQ (expected, box.text.substr (0, expected.size ()));
     // The system icons are handles of each process under Wine: only their presence is seen from here.
     EXPECT_NE ("none", box.icon);
-    char ownerClass [64] = "";
-    ::GetClassNameA (box.owner, ownerClass, sizeof (ownerClass));
-    EXPECT_STREQ ("VantrelUninstall", ownerClass);
+    EXPECT_EQ ("VantrelUninstall", box.ownerClass);
     // Ends without anyone answering the confirmation dialog: it never came up.
     EXPECT_EQ (0u, child.ExitCode (30000));
 }
