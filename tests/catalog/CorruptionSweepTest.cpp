@@ -19,6 +19,7 @@
 #include "catalog/Catalog.h"
 #include "errors/Exception.h"
 #include "errors/MessageOutput.h"
+#include "support/AllocationHook.h"
 #include "support/ScratchFolder.h"
 
 namespace
@@ -26,7 +27,7 @@ namespace
     std::atomic<bool> g_tracking { false };
     std::atomic<std::size_t> g_largest { 0 };
 
-    void * Allocate (std::size_t n)
+    bool RecordLargest (std::size_t n)
     {
         if (g_tracking.load (std::memory_order_relaxed))
         {
@@ -35,19 +36,10 @@ namespace
             {
             }
         }
-        void * p = std::malloc (n != 0 ? n : 1);
-        if (p == nullptr)
-            throw std::bad_alloc ();
-        return p;
+        return true;
     }
+    TestKit::InstalledAllocationHook const hook (&RecordLargest);
 }
-
-void * operator new (std::size_t n) { return Allocate (n); }
-void * operator new[] (std::size_t n) { return Allocate (n); }
-void operator delete (void * p) noexcept { std::free (p); }
-void operator delete[] (void * p) noexcept { std::free (p); }
-void operator delete (void * p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void * p, std::size_t) noexcept { std::free (p); }
 
 namespace
 {

@@ -16,6 +16,7 @@
 #include "catalog/XArray.h"
 #include "platform/FilePath.h"
 #include "errors/Exception.h"
+#include "support/AllocationHook.h"
 #include "support/ScratchFolder.h"
 
 namespace
@@ -23,15 +24,13 @@ namespace
     // Allocations counted down from when armed: the one that reaches zero fails.
     long g_allocationsLeft = -1;
 
-    void * Allocate (std::size_t n)
+    bool CountDownToFailure (std::size_t)
     {
         if (g_allocationsLeft >= 0 && g_allocationsLeft-- == 0)
             throw std::bad_alloc ();
-        void * p = std::malloc (n != 0 ? n : 1);
-        if (p == nullptr)
-            throw std::bad_alloc ();
-        return p;
+        return true;
     }
+    TestKit::InstalledAllocationHook const hook (&CountDownToFailure);
 
     // Fails the allocation after `allowed` more have succeeded, while it lives.
     class FailingAllocation
@@ -44,13 +43,6 @@ namespace
         static bool Pending () { return g_allocationsLeft >= 0; }
     };
 }
-
-void * operator new (std::size_t n) { return Allocate (n); }
-void * operator new[] (std::size_t n) { return Allocate (n); }
-void operator delete (void * p) noexcept { std::free (p); }
-void operator delete[] (void * p) noexcept { std::free (p); }
-void operator delete (void * p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void * p, std::size_t) noexcept { std::free (p); }
 
 namespace
 {

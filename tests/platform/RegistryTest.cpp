@@ -10,6 +10,7 @@
 #include "platform/RegistryIter.h"
 #include "platform/RegistryKey.h"
 #include "errors/Exception.h"
+#include "support/AllocationHook.h"
 #include "support/CatchWin.h"
 #include "support/ScratchKey.h"
 
@@ -28,27 +29,9 @@ namespace
 
 namespace
 {
-    void * Allocate (std::size_t n)
-    {
-        for (;;)
-        {
-            void * p = g_failAllocations ? nullptr : std::malloc (n != 0 ? n : 1);
-            if (p != nullptr)
-                return p;
-            std::new_handler handler = std::get_new_handler ();
-            if (handler == nullptr)
-                throw std::bad_alloc ();
-            handler ();
-        }
-    }
+    bool AllowAllocation (std::size_t) { return !g_failAllocations; }
+    TestKit::InstalledAllocationHook const hook (&AllowAllocation);
 }
-
-void * operator new (std::size_t n) { return Allocate (n); }
-void * operator new [] (std::size_t n) { return Allocate (n); }
-void operator delete (void * p) noexcept { std::free (p); }
-void operator delete [] (void * p) noexcept { std::free (p); }
-void operator delete (void * p, std::size_t) noexcept { std::free (p); }
-void operator delete [] (void * p, std::size_t) noexcept { std::free (p); }
 
 namespace
 {

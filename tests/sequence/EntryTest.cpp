@@ -15,6 +15,7 @@
 #include "app/EntryNormalMode.h"
 #include "app/EntryVersionGate.h"
 #include "errors/Exception.h"
+#include "support/AllocationHook.h"
 #include "support/ChildProcess.h"
 #include "support/ScratchKey.h"
 #include "support/WindowProbe.h"
@@ -131,28 +132,14 @@ namespace
 
 namespace
 {
-    void * Allocate (std::size_t n)
+    bool CountDownToForeignThrow (std::size_t)
     {
         if (g_untilForeignThrow >= 0 && g_untilForeignThrow-- == 0)
             throw 42;
-        for (;;)
-        {
-            if (void * p = std::malloc (n != 0 ? n : 1))
-                return p;
-            std::new_handler handler = std::get_new_handler ();
-            if (handler == nullptr)
-                throw std::bad_alloc ();
-            handler ();
-        }
+        return true;
     }
+    TestKit::InstalledAllocationHook const hook (&CountDownToForeignThrow);
 }
-
-void * operator new (std::size_t n) { return Allocate (n); }
-void * operator new [] (std::size_t n) { return Allocate (n); }
-void operator delete (void * p) noexcept { std::free (p); }
-void operator delete [] (void * p) noexcept { std::free (p); }
-void operator delete (void * p, std::size_t) noexcept { std::free (p); }
-void operator delete [] (void * p, std::size_t) noexcept { std::free (p); }
 
 // The first allocation of normal mode throws an int: the entry's last catch
 // clause shows its box and the process still ends with 0.
