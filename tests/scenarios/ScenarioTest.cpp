@@ -213,6 +213,14 @@ protected:
                                  IsPresent (after, "HKCU\\Software\\Quorvance"));
     }
 
+    // With foreign items staged: the foreign files keep the program folder and its
+    // Help folder, another product's shortcut the maker's group.
+    static std::vector<std::string> KeptByForeignItems ()
+    {
+        return { Stage::GetLayout ().programFolder, InProgramFolder ("Help"),
+                 Stage::Join (Stage::GetLayout ().programs, Stage::MakerGroup) };
+    }
+
     // Every foreign item that was there before is there afterwards, unchanged.
     static void ExpectCanariesKept (std::vector<Stage::Item> const & before, std::vector<Stage::Item> const & after)
     {
@@ -409,9 +417,7 @@ TEST_P (CanaryScenario, EveryForeignItemSurvives)
 
     std::vector<Stage::Item> const after = Stage::TakeReport ();
     ExpectCanariesKept (before, after);
-    ExpectAllRemoved (after, true,
-                      { Stage::GetLayout ().programFolder, InProgramFolder ("Help"),
-                        Stage::Join (Stage::GetLayout ().programs, Stage::MakerGroup) });
+    ExpectAllRemoved (after, true, KeptByForeignItems ());
     // The maker's group stays when it still holds another product's shortcut.
     EXPECT_EQ (!GetParam (), IsPresent (after, Stage::Join (Stage::GetLayout ().programs, Stage::MakerGroup)));
     EXPECT_TRUE (IsPresent (after, Stage::GetLayout ().programFolder));
@@ -596,11 +602,7 @@ TEST_P (ViewScenario, RemovedThroughTheInstalledProgramsList)
 
     std::vector<Stage::Item> const after = Stage::TakeReport ();
     ExpectCanariesKept (before, after);
-    // The foreign files keep the program folder and its Help folder, another
-    // product's shortcut the maker's group.
-    ExpectAllRemoved (after, true,
-                      { Stage::GetLayout ().programFolder, InProgramFolder ("Help"),
-                        Stage::Join (Stage::GetLayout ().programs, Stage::MakerGroup) });
+    ExpectAllRemoved (after, true, KeptByForeignItems ());
     EXPECT_EQ (std::string::npos, InstalledProgramsList ().find ("Vantrel|||Vantrel"));
 }
 

@@ -3,7 +3,6 @@
 // hexadecimal digits in the temporary folder and copies itself there as Clone.exe.
 #include <windows.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,14 @@ namespace TestKit
         return text;
     }
 
+    // "Vantrel-" and 32 hexadecimal digits, in any case (the restart list gives lower case).
+    inline bool IsCloneFolderName (std::string const & name)
+    {
+        return name.size () == 8 + 32 && ::CompareStringA (LOCALE_INVARIANT, NORM_IGNORECASE, name.c_str (), 8,
+                                                           "Vantrel-", 8) == CSTR_EQUAL &&
+               name.find_first_not_of ("0123456789abcdefABCDEF", 8) == std::string::npos;
+    }
+
     // The copies' folders now in the temporary folder, empty ones included.
     inline std::vector<std::string> CloneFolders ()
     {
@@ -32,7 +39,7 @@ namespace TestKit
             return folders;
         do
         {
-            if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && std::strlen (fd.cFileName) == 8 + 32)
+            if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && IsCloneFolderName (fd.cFileName))
                 folders.push_back (temp + "\\" + fd.cFileName);
         } while (::FindNextFileA (h, &fd));
         ::FindClose (h);

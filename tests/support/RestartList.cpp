@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "support/CloneCopies.h"
 #include "support/ScratchKey.h"
 
 namespace TestKit
@@ -48,20 +49,11 @@ namespace TestKit
         return deletions;
     }
 
-    bool IsCloneFolder (std::string const & path)
-    {
-        // "...\vantrel-" and 32 hexadecimal digits, in lower case as listed.
-        size_t const slash = path.find_last_of ('\\');
-        std::string const name = slash == std::string::npos ? path : path.substr (slash + 1);
-        return name.size () == 8 + 32 && name.compare (0, 8, "vantrel-") == 0 &&
-               name.find_first_not_of ("0123456789abcdef", 8) == std::string::npos;
-    }
-
     std::vector<std::string> PendingProductDeletions ()
     {
         std::vector<std::string> product;
         for (std::string const & item : PendingDeletions ())
-            if (!IsCloneFolder (item))
+            if (!IsCloneFolderName (item.substr (item.find_last_of ('\\') + 1)))
                 product.push_back (item);
         return product;
     }
