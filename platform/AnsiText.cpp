@@ -12,3 +12,14 @@ std::string ToAnsi (wchar_t const * text)
     ansi.resize (size > 0 ? static_cast<std::size_t> (size - 1) : 0);
     return ansi;
 }
+
+std::vector<wchar_t> ToWide (char const * text)
+{
+    int size = ::MultiByteToWideChar (CP_ACP, 0, text, -1, nullptr, 0);
+    if (size <= 1)
+        return {};
+    std::vector<wchar_t> wide (static_cast<std::size_t> (size));
+    if (::MultiByteToWideChar (CP_ACP, 0, text, -1, wide.data (), size) != size)
+        return {};
+    return wide;
+}

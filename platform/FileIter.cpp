@@ -1,17 +1,15 @@
 #include "platform/FileIter.h"
 
 #include <cstring>
-#include <vector>
 
 #include "errors/Exception.h"
+#include "platform/AnsiText.h"
 
 bool FindListing::First (char const * pattern)
 {
-    int size = ::MultiByteToWideChar (CP_ACP, 0, pattern, -1, nullptr, 0);
-    if (size == 0)
+    std::vector<wchar_t> const widePattern = ToWide (pattern);
+    if (widePattern.empty ())
         return false;
-    std::vector<wchar_t> widePattern (static_cast<std::size_t> (size));
-    ::MultiByteToWideChar (CP_ACP, 0, pattern, -1, widePattern.data (), size);
     _find.Reset (::FindFirstFileW (widePattern.data (), &_data));
     if (!_find)
         return false;

@@ -4,8 +4,6 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
-#include <vector>
-
 #include "platform/AnsiText.h"
 #include "platform/ShellPtr.h"
 
@@ -22,12 +20,8 @@ namespace
         Win::ComPtr<IPersistFile> file;
         if (FAILED (link.Get ()->QueryInterface (IID_IPersistFile, reinterpret_cast<void **> (file.Put ()))))
             return false;
-        int wideLen = ::MultiByteToWideChar (CP_ACP, 0, linkPath, -1, nullptr, 0);
-        if (wideLen == 0)
-            return false;
-        std::vector<WCHAR> widePath (wideLen);
-        ::MultiByteToWideChar (CP_ACP, 0, linkPath, -1, widePath.data (), wideLen);
-        if (FAILED (file.Get ()->Load (widePath.data (), STGM_READ)))
+        std::vector<wchar_t> const widePath = ToWide (linkPath);
+        if (widePath.empty () || FAILED (file.Get ()->Load (widePath.data (), STGM_READ)))
             return false;
         // SLGP_RAWPATH and no Resolve: the stored text, never a search for a moved target.
         WCHAR raw [MAX_PATH] = {};
