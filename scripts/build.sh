@@ -3,11 +3,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 arch=${1:-x64}
-case "$arch" in
-  x64) triplet=x86_64-w64-mingw32 ;;
-  x86) triplet=i686-w64-mingw32 ;;
-  *) echo "unknown architecture $arch" >&2; exit 2 ;;
-esac
+. "$root/scripts/arch.sh"
+triplet=$(vantrel_triplet "$arch")
 build=${2:-$root/build/$arch}
 launcher=()
 if command -v ccache >/dev/null 2>&1; then

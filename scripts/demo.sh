@@ -47,9 +47,8 @@ trap cleanup EXIT
 vantrel_start_xvfb wm
 vantrel_start_wine "$build/wineprefix"
 
-# Without a window manager Wine leaves the windows without caption and frame
-# unless it draws them itself: it does on the private display, so that the
-# screenshots show the captions.
+# On the private display Wine draws the windows' captions and frames itself
+# (the window manager leaves them bare), so that the screenshots show them.
 if [ "$auto" = 1 ]; then
   "$run" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null
 else

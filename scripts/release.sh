@@ -7,12 +7,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 archs=("$@")
 ((${#archs[@]})) || archs=(x64 x86)
+. "$root/scripts/arch.sh"
 for arch in "${archs[@]}"; do
-  case "$arch" in
-    x64) triplet=x86_64-w64-mingw32 ;;
-    x86) triplet=i686-w64-mingw32 ;;
-    *) echo "unknown architecture $arch" >&2; exit 2 ;;
-  esac
+  triplet=$(vantrel_triplet "$arch")
   build="$root/build/$arch-release"
   cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$triplet.cmake" \
         -DCMAKE_BUILD_TYPE=MinSizeRel -DVANTREL_TESTS=OFF >/dev/null

@@ -107,13 +107,6 @@ namespace
         }
     }
 
-    double CounterToMs (long long ticks)
-    {
-        LARGE_INTEGER f;
-        ::QueryPerformanceFrequency (&f);
-        return static_cast<double> (ticks) * 1000.0 / static_cast<double> (f.QuadPart);
-    }
-
     // The marks file of one run: each step's moment, or -1 where it is missing.
     std::array<double, Steps.size ()> ReadMarks (std::string const & path)
     {
@@ -131,7 +124,7 @@ namespace
             *tab = '\0';
             for (size_t i = 0; i < Steps.size (); ++i)
                 if (std::strcmp (line, Steps [i]) == 0)
-                    at [i] = CounterToMs (std::atoll (tab + 1));
+                    at [i] = PerfCounterToMs (std::atoll (tab + 1));
         }
         std::fclose (f);
         return at;
