@@ -8,6 +8,7 @@ HWND MessageOutput::_owner = nullptr;
 char const * MessageOutput::_caption = "Application";
 bool MessageOutput::_foreground = false;
 bool MessageOutput::_verbose = true;
+BoxSink * MessageOutput::_sink = nullptr;
 
 namespace
 {
@@ -37,12 +38,18 @@ void MessageOutput::Reset () noexcept
     _caption = "Application";
     _foreground = false;
     _verbose = true;
+    _sink = nullptr;
 }
 
 void MessageOutput::Display (char const * text, UINT style, HWND owner) noexcept
 {
     if (!_verbose && style != MB_ICONHAND)
         return;
+    if (_sink != nullptr)
+    {
+        _sink->Shown (text, style);
+        return;
+    }
     try
     {
         ArrowCursor cursor;
@@ -88,6 +95,8 @@ UINT DefaultButtonBits (UINT buttons, int defaultAnswer) noexcept
 
 int MessageOutput::Prompt (char const * text, PromptStyle const & style, HWND owner) noexcept
 {
+    if (_sink != nullptr)
+        return _sink->Asked (text, style);
     try
     {
         ArrowCursor cursor;
@@ -110,6 +119,23 @@ int MessageOutput::Prompt (char const * text, PromptStyle const & style, HWND ow
     }
 }
 
+std::string ExceptionText (Win::Exception const & e, char const * heading)
+{
+    Msg text;
+    text << heading << " problem: " << e.GetText ();
+    if (e.GetError () != 0)
+    {
+        // A code the system has no text for still gets its line, standing alone.
+        SystemMessage sys (e.GetError ());
+        text << "\nSystem tells us: ";
+        if (sys.Text () != nullptr)
+            text << sys.Text ();
+    }
+    if (e.GetObjectName () [0] != '\0')
+        text << "\n" << e.GetObjectName ();
+    return text.c_str ();
+}
+
 void ReportException (Win::Exception const & e, HWND owner, char const * heading,
                       char const * title, UINT style) noexcept
 {
@@ -117,19 +143,11 @@ void ReportException (Win::Exception const & e, HWND owner, char const * heading
         return;
     try
     {
-        Msg text;
-        text << heading << " problem: " << e.GetText ();
-        if (e.GetError () != 0)
-        {
-            // A code the system has no text for still gets its line, standing alone.
-            SystemMessage sys (e.GetError ());
-            text << "\nSystem tells us: ";
-            if (sys.Text () != nullptr)
-                text << sys.Text ();
-        }
-        if (e.GetObjectName () [0] != '\0')
-            text << "\n" << e.GetObjectName ();
-        ::MessageBoxA (owner, text.c_str (), title, style);
+        std::string const text = ExceptionText (e, heading);
+        if (BoxSink * sink = MessageOutput::GetSink ())
+            sink->Shown (text.c_str (), style);
+        else
+            ::MessageBoxA (owner, text.c_str (), title, style);
     }
     catch (...)
     {

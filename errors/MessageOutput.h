@@ -3,6 +3,10 @@
 // Reporting never throws.
 #include <windows.h>
 
+#include <string>
+
+#include "errors/BoxSink.h"
+
 namespace Win { class Exception; }
 
 // The look of a question: an MB_ button set, the default answer (IDYES, ...) and an MB_ICON value.
@@ -25,13 +29,16 @@ public:
     static void SetCaption (char const * caption) noexcept { _caption = caption; }
     static void SetForeground (bool foreground) noexcept { _foreground = foreground; }
     static void SetVerbose (bool verbose) noexcept { _verbose = verbose; }
+    // While a sink is set, no box is shown: every text goes to it, and it answers.
+    static void SetSink (BoxSink * sink) noexcept { _sink = sink; }
 
     static HWND GetOwner () noexcept { return _owner; }
     static char const * GetCaption () noexcept { return _caption; }
     static bool IsForeground () noexcept { return _foreground; }
     static bool IsVerbose () noexcept { return _verbose; }
+    static BoxSink * GetSink () noexcept { return _sink; }
 
-    // Back to the start-up settings: no owner, "Application", no foreground, verbose.
+    // Back to the start-up settings: no owner, "Application", no foreground, verbose, no sink.
     static void Reset () noexcept;
 
 private:
@@ -39,9 +46,12 @@ private:
     static char const * _caption;
     static bool _foreground;
     static bool _verbose;
+    static BoxSink * _sink;
 };
 
-// Composes "<heading> problem: <message>[\nSystem tells us: <text>][\n<object>]" and shows it.
+// "<heading> problem: <message>[\nSystem tells us: <text>][\n<object>]". May throw std::bad_alloc.
+std::string ExceptionText (Win::Exception const & e, char const * heading);
+// Composes that text and shows it (or hands it to the reporter's sink); nothing for a quiet exception.
 void ReportException (Win::Exception const & e, HWND owner, char const * heading,
                       char const * title, UINT style) noexcept;
 

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +130,44 @@ TEST_F (ErrorReporting, QuietExceptionShowsNothing)
     ReportException (Win::Exception (), nullptr, "Application", "Internal problem", MB_ICONEXCLAMATION);
     EXPECT_TRUE (TestKit::StaysAbsent ("Exception", 500));
     EXPECT_TRUE (TestKit::StaysAbsent ("Internal problem", 100));
+}
+
+TEST_F (ErrorReporting, ASinkTakesEveryTextAndAnswersTheQuestionsWithoutABox)
+{
+    struct Recorder : BoxSink
+    {
+        std::vector<std::pair<std::string, UINT>> shown;
+        std::vector<std::string> asked;
+        void Shown (char const * text, UINT style) noexcept override { shown.emplace_back (text, style); }
+        int Asked (char const * text, PromptStyle const & style) noexcept override
+        {
+            asked.push_back (text);
+            return style.defaultAnswer;
+        }
+    } sink;
+    MessageOutput::SetCaption ("Vantrel Uninstaller");
+    MessageOutput::SetSink (&sink);
+    MessageOutput::Display ("Deinstallation completed.", MB_ICONASTERISK);
+    ::SetLastError (ERROR_ACCESS_DENIED);
+    MessageOutput::DisplayException (Win::Exception ("File error: Cannot delete file", "C:\\x"));
+    MessageOutput::DisplayException (Win::Exception ());
+    PromptStyle const question = { MB_YESNO, IDNO, MB_ICONQUESTION };
+    EXPECT_EQ (IDNO, MessageOutput::Prompt ("Go on?", question));
+    EXPECT_TRUE (TestKit::StaysAbsent ("Vantrel Uninstaller", 300));
+    EXPECT_TRUE (TestKit::StaysAbsent ("Exception", 100));
+
+    ASSERT_EQ (2u, sink.shown.size ());
+    EXPECT_EQ ("Deinstallation completed.", sink.shown [0].first);
+    EXPECT_EQ (static_cast<UINT> (MB_ICONASTERISK), sink.shown [0].second);
+    EXPECT_EQ ("Vantrel Uninstaller problem: File error: Cannot delete file\nSystem tells us: "
+                   + SystemText (ERROR_ACCESS_DENIED) + "\nC:\\x",
+               sink.shown [1].first);
+    ASSERT_EQ (1u, sink.asked.size ());
+    EXPECT_EQ ("Go on?", sink.asked [0]);
+
+    // Reset takes the sink away: boxes again.
+    MessageOutput::Reset ();
+    EXPECT_EQ (nullptr, MessageOutput::GetSink ());
 }
 
 TEST_F (ErrorReporting, DisplayHonoursVerboseForAllButErrors)
