@@ -38,6 +38,8 @@ namespace Stage
         SetString (hklm, UninstallKey, "Publisher", "Quorvance", view);
         SetString (hklm, UninstallKey, "DisplayIcon", Join (l.programFolder, "Vantrel.ico"), view);
         SetString (hklm, UninstallKey, "UninstallString", UninstallString (), view);
+        // What deployment tools run with nobody at the screen.
+        SetString (hklm, UninstallKey, "QuietUninstallString", UninstallString () + " /quiet", view);
 
         SetString (hklm, SccKey, SccProviderValue, ProductKey, view);
         SetString (hklm, SccInstalledKey, SccProductValue, ProductKey, view);

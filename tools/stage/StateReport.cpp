@@ -165,6 +165,7 @@ namespace Stage
         c.Key (Role::Canary, HKEY_LOCAL_MACHINE, CanaryAppPathsKey);
         c.Key (Role::Product, HKEY_LOCAL_MACHINE, UninstallKey);
         c.Value (Role::Product, HKEY_LOCAL_MACHINE, UninstallKey, "UninstallString");
+        c.Value (Role::Product, HKEY_LOCAL_MACHINE, UninstallKey, "QuietUninstallString");
         c.Key (Role::Canary, HKEY_LOCAL_MACHINE, CanaryUninstallKey);
         c.Key (Role::Other, HKEY_LOCAL_MACHINE, SccKey);
         c.Value (Role::Emptied, HKEY_LOCAL_MACHINE, SccKey, SccProviderValue);
