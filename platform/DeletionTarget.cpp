@@ -1,10 +1,11 @@
 #include "platform/DeletionTarget.h"
 
 #include <windows.h>
+#include <knownfolders.h>
 #include <shlobj.h>
-#include <userenv.h>
 
 #include "platform/AnsiText.h"
+#include "platform/Handle.h"
 #include "platform/FilePath.h"
 #include "platform/PathName.h"
 #include "platform/PathShape.h"
@@ -47,6 +48,23 @@ namespace
         CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY,
         CSIDL_PERSONAL, CSIDL_COMMON_DOCUMENTS,
     };
+
+    // Folders without a CSIDL of their own: the profiles root and the shared
+    // profile (the all-users profile is ProgramData since Vista). Asked of the
+    // shell, a DLL the system always loads from its own folder: the profile
+    // calls of userenv.dll would make the loader look beside the program first.
+    KNOWNFOLDERID const * const SystemKnownFolders [] =
+    {
+        &FOLDERID_UserProfiles, &FOLDERID_Public, &FOLDERID_ProgramData,
+    };
+
+    struct CoTaskMemoryTraits
+    {
+        using pointer = wchar_t *;
+        static pointer Invalid () noexcept { return nullptr; }
+        static void Close (pointer p) noexcept { ::CoTaskMemFree (p); }
+    };
+    using CoTaskText = Win::Unique<CoTaskMemoryTraits>;
 }
 
 std::vector<std::string> SystemFolders ()
@@ -59,13 +77,14 @@ std::vector<std::string> SystemFolders ()
         if (::SHGetFolderPathW (nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path) == S_OK)
             AddFolder (folders, path);
     }
+    for (KNOWNFOLDERID const * id : SystemKnownFolders)
+    {
+        // The text is the shell's, even when the call fails.
+        CoTaskText known;
+        if (::SHGetKnownFolderPath (*id, KF_FLAG_DONT_VERIFY, nullptr, known.Put ()) == S_OK)
+            AddFolder (folders, known.Get ());
+    }
     wchar_t path [MAX_PATH] = {};
-    DWORD size = MAX_PATH;
-    if (::GetProfilesDirectoryW (path, &size))
-        AddFolder (folders, path);
-    size = MAX_PATH;
-    if (::GetAllUsersProfileDirectoryW (path, &size))
-        AddFolder (folders, path);
     // A 32-bit process is shown "Program Files (x86)" for both; the 64-bit one is only in the environment.
     if (::GetEnvironmentVariableW (L"ProgramW6432", path, MAX_PATH) - 1u < MAX_PATH - 1u)
         AddFolder (folders, path);
