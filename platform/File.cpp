@@ -4,10 +4,12 @@
 
 #include "errors/Exception.h"
 
-void File::Open (char const * path)
+void File::Open (char const * path, FileAccess access)
 {
-    Win::FileHandle h (::CreateFileA (path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    bool const readOnly = access == FileAccess::Read;
+    Win::FileHandle h (::CreateFileA (path, readOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE,
+                                      readOnly ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ, nullptr,
+                                      readOnly ? OPEN_EXISTING : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h)
         throw Win::Exception ("File error: Cannot open file", path);
     // OPEN_ALWAYS reports ERROR_ALREADY_EXISTS on success; that is no failure.

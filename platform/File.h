@@ -4,6 +4,10 @@
 
 #include "platform/Handle.h"
 
+// How a file is opened: for reading only (an existing file; others may go on
+// reading and writing it), or for reading and writing (created when missing).
+enum class FileAccess { Read, ReadWrite };
+
 class File
 {
 public:
@@ -12,7 +16,12 @@ public:
     File & operator= (File const &) = delete;
 
     // Read and write access, reading shared; a missing file is created empty.
-    void Open (char const * path);
+    void Open (char const * path) { Open (path, FileAccess::ReadWrite); }
+    // FileAccess::Read opens an existing file only, creates nothing, and shares
+    // reading and writing: a program that holds the file open for writing (as
+    // the product holds its database files) neither stops the open nor is
+    // stopped by it. A missing file raises like any other failure.
+    void Open (char const * path, FileAccess access);
     void Close () noexcept { _h.Reset (); }
     bool IsOpen () const noexcept { return _h.IsValid (); }
     HANDLE GetHandle () const noexcept { return _h.Get (); }

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "support/Links.h"
+
 namespace TestKit
 {
     bool PathExists (std::string const & path)
@@ -20,8 +22,13 @@ namespace TestKit
     void RemoveTree (std::string const & path)
     {
         DWORD attr = ::GetFileAttributesA (path.c_str ());
-        if (attr == INVALID_FILE_ATTRIBUTES)
+        // A link goes itself; what it points to is not the scratch folder's. One
+        // that points nowhere has no attributes at all.
+        if (attr == INVALID_FILE_ATTRIBUTES || (attr & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        {
+            RemoveLink (path);
             return;
+        }
         ::SetFileAttributesA (path.c_str (), attr & ~FILE_ATTRIBUTE_READONLY);
         if ((attr & FILE_ATTRIBUTE_DIRECTORY) == 0)
         {
