@@ -2,11 +2,11 @@
 
 #include <objbase.h>
 
-#include "catalog/ProjectCheck.h"
 #include "resources/resource.h"
 #include "gui/DialogController.h"
 #include "errors/Exception.h"
 #include "errors/MessageOutput.h"
+#include "uninstall/CatalogInUse.h"
 #include "uninstall/CloneProcess.h"
 #include "uninstall/Leftovers.h"
 #include "uninstall/RemovalSteps.h"
@@ -48,7 +48,10 @@ bool Uninstaller::Run (HWND owner)
             return false;
     }
     MarkStep ("dialog closed");
-    if (HasCatalogProjects ())
+    CatalogCheck const projects = CheckCatalogProjects ();
+    if (projects == CatalogCheck::Stopped)
+        return false;
+    if (projects == CatalogCheck::Projects)
     {
         PromptStyle const question = { MB_YESNO, IDNO, MB_ICONQUESTION };
         if (MessageOutput::Prompt (ProjectsRemainText, question) != IDYES)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Handle.h"
 #include "support/ChildProcess.h"
 #include "support/CloneCopies.h"
 #include "support/ScratchFolder.h"
@@ -23,6 +24,25 @@ namespace
     using TestKit::ProjectsText;
     char const * const Caption = TestKit::UninstallerCaption;
     DWORD const Long = 60000;
+
+    char const MutexHeld [] = "VantrelSequenceTest.MutexHeld";
+    char const MutexRelease [] = "VantrelSequenceTest.MutexRelease";
+
+    // Another program of the product's: holds the catalog's lock until told to let go.
+    int HoldCatalogMutex (int, char **)
+    {
+        HANDLE mutex = ::CreateMutexA (nullptr, FALSE, "GlobalCatalogMutex");
+        HANDLE release = ::OpenEventA (SYNCHRONIZE, FALSE, MutexRelease);
+        if (mutex == nullptr || release == nullptr || ::WaitForSingleObject (mutex, 10000) != WAIT_OBJECT_0)
+            return 1;
+        TestKit::ReadySignal::Raise (MutexHeld);
+        ::WaitForSingleObject (release, 120000);
+        ::ReleaseMutex (mutex);
+        ::CloseHandle (release);
+        ::CloseHandle (mutex);
+        return 0;
+    }
+    TestKit::ChildRegistration holdMutex ("hold-catalog-mutex", HoldCatalogMutex);
 
     bool WaitUntilGone (std::string const & path, DWORD ms)
     {
@@ -291,3 +311,63 @@ TEST_F (Uninstall, BrokenCatalogStopsBeforeAnyRemoval)
     ::Sleep (1000);
     EXPECT_TRUE (NothingRemoved ());
 }
+
+// Another program holds the catalog's lock and does not let go: within a
+// minute a box asks the user to close Vantrel. Cancel stops before anything
+// is removed; Retry, once the lock is free, goes on.
+class CatalogInUse : public Uninstall, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P (CatalogInUse, AsksToCloseVantrel)
+{
+    MakeCatalog (0, 1);
+    Win::KernelHandle release (::CreateEventA (nullptr, TRUE, FALSE, MutexRelease));
+    TestKit::ReadySignal held (MutexHeld);
+    TestKit::ChildProcess holder = TestKit::ChildProcess::Self ("hold-catalog-mutex");
+    ASSERT_TRUE (held.Wait (Long));
+
+    TestKit::ChildProcess app = Start ();
+    HWND dlg = WaitForDialog (app);
+    ASSERT_NE (nullptr, dlg);
+    TestKit::PressButton (dlg, 1001);
+    ASSERT_TRUE (TestKit::WaitGone (dlg, Long));
+    DWORD const pressed = ::GetTickCount ();
+    TestKit::BoxReport box;
+    {
+        TestKit::BoxAnswerer question (Caption, TestKit::NoAnswer, Long, app.Id ());
+        box = question.Result ();
+    }
+    ASSERT_TRUE (box.found) << "no box within a minute";
+    EXPECT_LT (::GetTickCount () - pressed, Long);
+    EXPECT_EQ (TestKit::CatalogInUseText, box.text);
+    // The system icons are handles of each process under Wine: only their presence is seen from here.
+    EXPECT_NE ("none", box.icon);
+    EXPECT_EQ (IDRETRY, box.defaultId);
+    EXPECT_TRUE (box.HasButton (IDRETRY));
+    EXPECT_TRUE (box.HasButton (IDCANCEL));
+    EXPECT_EQ ("VantrelUninstall", box.ownerClass);
+    EXPECT_TRUE (NothingRemoved ());
+
+    if (GetParam () == IDCANCEL)
+    {
+        TestKit::PressButton (box.window, IDCANCEL);
+        // No further box: the process ends by itself.
+        EXPECT_EQ (0u, app.ExitCode (Long));
+        EXPECT_TRUE (NothingRemoved ());
+    }
+    else
+    {
+        ::SetEvent (release.Get ());
+        EXPECT_EQ (0u, holder.ExitCode (Long));
+        TestKit::PressButton (box.window, IDRETRY);
+        ExpectCompletionBox (app);
+        EXPECT_EQ (0u, app.ExitCode (Long));
+        ExpectAllRemoved ();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Answers, CatalogInUse, ::testing::Values (IDCANCEL, IDRETRY),
+                          [] (::testing::TestParamInfo<int> const & info) {
+                              return std::string (info.param == IDCANCEL ? "Cancel" : "RetryAfterRelease");
+                          });

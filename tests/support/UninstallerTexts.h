@@ -8,6 +8,9 @@ namespace TestKit
     // The completion box's added last line, after an empty one.
     char const InUseLine [] = "Some files were in use. They will be removed when you restart your computer.";
     char const NotRemovedLine [] = "Some files could not be removed. They are in ";   // + folder + "."
+    char const CatalogInUseText [] =
+        "Another program is using the Vantrel project catalog.\n\n"
+        "Please close Vantrel and choose Retry. Choose Cancel to stop the uninstall; nothing has been removed.";
     char const ProjectsText [] =
         "There are still projects from which you have not defected.\n"
         "The uninstall will remove all information about those projects.\n\n"
