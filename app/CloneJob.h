@@ -11,7 +11,7 @@ class CloneJob
 {
 public:
     // handleText: the parent's process handle, read with automatic base ("0x..." is hex);
-    // folderText: the program folder ("C:" stands for the root of drive C).
+    // folderText: the program folder ("C:" and "C:\" both stand for the root of drive C).
     CloneJob (char const * handleText, char const * folderText);
 
     void Run ();

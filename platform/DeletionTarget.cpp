@@ -6,24 +6,11 @@
 
 #include "platform/AnsiText.h"
 #include "platform/Handle.h"
-#include "platform/FilePath.h"
 #include "platform/PathName.h"
 #include "platform/PathShape.h"
 
 namespace
 {
-    std::string Canonical (char const * path)
-    {
-        std::string full = FullPathName (path);
-        if (full.empty ())
-            return full;
-        // Short (8.3) names spell the same folder differently: "C:\PROGRA~1".
-        std::string canonical = LongPathName (full);
-        while (canonical.size () > 3 && FilePath::IsSeparator (canonical.back ()))
-            canonical.pop_back ();
-        return canonical;
-    }
-
     bool IsAbsolute (char const * path)
     {
         PathShape shape = ClassifyPath (path);
@@ -35,7 +22,7 @@ namespace
         std::string ansi = ToAnsi (path);
         if (ansi.empty ())
             return;
-        std::string canonical = Canonical (ansi.c_str ());
+        std::string canonical = CanonicalPath (ansi.c_str ());
         if (!canonical.empty ())
             folders.push_back (canonical);
     }
@@ -99,7 +86,7 @@ bool ResolveDeletionTarget (char const * path, std::string & target) noexcept
         target.clear ();
         if (!IsAbsolute (path) || HasWildcard (path))
             return false;
-        target = Canonical (path);
+        target = CanonicalPath (path);
         if (target.empty () || !IsAbsolute (target.c_str ()) || IsBareRoot (target.c_str ())
             || HasWildcard (target.c_str ()))
             return false;

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/FilePath.h"
+
 namespace
 {
     // Both calls give the length of the result, or the size they need
@@ -38,4 +40,16 @@ std::string LongPathName (std::string const & path)
     std::string longPath = CallGrowing ([&path] (char * buf, DWORD size)
                                         { return ::GetLongPathNameA (path.c_str (), buf, size); });
     return longPath.empty () ? path : longPath;
+}
+
+std::string CanonicalPath (char const * path)
+{
+    std::string full = FullPathName (path);
+    if (full.empty ())
+        return full;
+    // Short (8.3) names spell the same folder differently: "C:\PROGRA~1".
+    std::string canonical = LongPathName (full);
+    while (canonical.size () > 3 && FilePath::IsSeparator (canonical.back ()))
+        canonical.pop_back ();
+    return canonical;
 }

@@ -12,3 +12,7 @@ std::string FullPathName (char const * path);
 // GetLongPathNameA: short (8.3) names spelled out. A path that does not exist
 // is returned as it is.
 std::string LongPathName (std::string const & path);
+
+// The canonical form: full, long names, no dot segments, no trailing separator
+// (a drive root keeps its own: "C:\"). Empty when the system cannot tell.
+std::string CanonicalPath (char const * path);

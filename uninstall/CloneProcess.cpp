@@ -1,7 +1,9 @@
 #include "uninstall/CloneProcess.h"
 
 #include "catalog/ProductLocations.h"
+#include "platform/ArgumentQuote.h"
 #include "platform/File.h"
+#include "platform/PathName.h"
 #include "platform/PrivateFolder.h"
 #include "errors/Exception.h"
 #include "errors/Msg.h"
@@ -28,11 +30,11 @@ std::string CloneCommandLine (HANDLE parent, FilePath const & programFolder)
     // Handles fit in 32 bits on both builds (the system keeps them so for WOW64).
     unsigned long value = static_cast<unsigned long> (reinterpret_cast<ULONG_PTR> (parent) & 0xFFFFFFFFul);
     FilePath folder (programFolder);
-    std::string dir = folder.GetDir ();
-    if (!dir.empty () && FilePath::IsSeparator (dir.back ()))
-        dir.pop_back ();
+    std::string dir = CanonicalPath (folder.GetDir ());
+    if (dir.empty ())
+        dir = folder.GetDir ();
     Msg cmd;
-    cmd << "0x" << Msg::Hex {value, 8} << " \"" << dir << "\"";
+    cmd << "0x" << Msg::Hex {value, 8} << " " << QuoteArgument (dir);
     return cmd.c_str ();
 }
 

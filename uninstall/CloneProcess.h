@@ -20,8 +20,10 @@
 #include "platform/TempPath.h"
 
 // The clone's command line: "0x" + the handle as 8 upper-case hex digits, a blank,
-// and the program folder in double quotes. A drive root goes without its backslash
-// ("C:"), since a backslash before the closing quote would swallow the quote.
+// and the program folder in double quotes: its canonical form (absolute, no dot
+// segments, no trailing separator but a drive root's), quoted by the standard
+// rules, so that the clone gets exactly that folder as its second token
+// whatever the registry's text looked like.
 std::string CloneCommandLine (HANDLE parent, FilePath const & programFolder);
 
 class CloneProcess

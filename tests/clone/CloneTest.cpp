@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ArgumentQuote.h"
 #include "platform/FilePath.h"
 #include "platform/Handle.h"
 #include "platform/PrivateFolder.h"
@@ -144,8 +145,13 @@ TEST (CloneCommandLine, HandleInEightUpperCaseDigitsAndQuotedFolder)
         { 44, "D:\\Tools\\Product", "0x0000002C \"D:\\Tools\\Product\"" },
         { 0xABCDEF12, "D:\\Tools\\Product\\", "0xABCDEF12 \"D:\\Tools\\Product\"" },
         { 0x7fc, "C:\\Program Files\\Vantrel", "0x000007FC \"C:\\Program Files\\Vantrel\"" },
-        { 4, "C:\\", "0x00000004 \"C:\"" },
-        { 4, "C:", "0x00000004 \"C:\"" },
+        // The canonical folder: trailing separators and dot segments go, a root keeps its backslash.
+        { 4, "D:\\Tools\\Product\\\\\\", "0x00000004 \"D:\\Tools\\Product\"" },
+        { 4, "D:\\Tools\\Old\\..\\Product\\.", "0x00000004 \"D:\\Tools\\Product\"" },
+        { 4, "D:/Tools/Product", "0x00000004 \"D:\\Tools\\Product\"" },
+        // A backslash before the closing quote is doubled, or it would escape the quote.
+        { 4, "C:\\", "0x00000004 \"C:\\\\\"" },
+        { 4, "C:", "0x00000004 \"C:\\\\\"" },
     };
     for (Case const & c : cases)
     {
@@ -164,6 +170,46 @@ TEST (CloneCommandLine, MultibyteFolderOfMaximalLengthArrivesWhole)
     EXPECT_EQ ("0x0000002C \"" + folder + "\"", CloneCommandLine (reinterpret_cast<HANDLE> (44), FilePath (folder)));
 }
 
+TEST (CloneCommandLine, ArgumentsAreQuotedByTheStandardRules)
+{
+    struct Case
+    {
+        char const * arg;
+        char const * quoted;
+    } const cases [] = {
+        { "C:\\Program Files\\Vantrel", "\"C:\\Program Files\\Vantrel\"" },
+        { "", "\"\"" },
+        { "C:\\", "\"C:\\\\\"" },
+        { "a\\\\", "\"a\\\\\\\\\"" },
+        { "a\"b", "\"a\\\"b\"" },
+        { "a\\\"b", "\"a\\\\\\\"b\"" },
+        { "a\\b\\\\c", "\"a\\b\\\\c\"" },
+        { "/elevated", "\"/elevated\"" },
+        { "Vantrel \xCE\xA9\xCE\xBC\xE2\x82\xAC\\", "\"Vantrel \xCE\xA9\xCE\xBC\xE2\x82\xAC\\\\\"" },
+    };
+    for (Case const & c : cases)
+        EXPECT_EQ (c.quoted, QuoteArgument (c.arg)) << c.arg;
+}
+
+// The run time's own splitting (the one the clone's entry sees) gives each
+// argument back, whatever backslashes and quotes it holds.
+TEST (CloneCommandLine, QuotedArgumentsSplitBackWhole)
+{
+    std::vector<std::string> const args = { "C:\\Program Files\\Vantrel\\", "a\\\\", "a\"b\\\"c",
+                                            "C:\\", "", "Vantrel \xCE\xA9\xCE\xBC\xE2\x82\xAC" };
+    std::string line = "program";
+    for (std::string const & arg : args)
+        line += " " + QuoteArgument (arg);
+    std::string const report = TestKit::ScratchFolder ("clone-split") / "args.txt";
+    TestKit::ChildProcess child = TestKit::ChildProcess::Self ("write-args", TestKit::Quote (report) + " " +
+                                                                                line.substr (sizeof ("program")));
+    ASSERT_EQ (0u, child.ExitCode (30000));
+    std::string expected;
+    for (std::string const & arg : args)
+        expected += arg + '\n';
+    EXPECT_EQ (expected, TestKit::ReadFile (report));
+}
+
 TEST (CloneCommandLine, HandleTokenReadsBackWithAutomaticBase)
 {
     struct Case
@@ -180,6 +226,17 @@ TEST (CloneCommandLine, HandleTokenReadsBackWithAutomaticBase)
 }
 
 // ---------------------------------------------------------------- clone mode
+
+// Writes its arguments after the report's path, one a line, into the report.
+static TestKit::ChildRegistration writeArgs ("write-args", [] (int argc, char ** argv) -> int {
+    if (argc < 1)
+        return 2;
+    std::string text;
+    for (int i = 1; i < argc; ++i)
+        text += std::string (argv [i]) + '\n';
+    TestKit::WriteFile (argv [0], text);
+    return 0;
+});
 
 static TestKit::ChildRegistration sleeper ("sleep", [] (int, char **) -> int {
     ::Sleep (60000);
@@ -341,6 +398,64 @@ INSTANTIATE_TEST_SUITE_P (EndOfSequence, CloneLifeCycle, ::testing::Values (fals
                           [] (::testing::TestParamInfo<bool> const & info) {
                               return std::string (info.param ? "ByException" : "Normally");
                           });
+
+// The program folder as the registry may record it reaches the real clone
+// whole: with trailing backslashes, with blanks, with names outside any
+// single-byte code page.
+struct FolderCase
+{
+    char const * name;
+    char const * folder;        // below the scratch folder
+    char const * recordedTail;  // what the registry's text adds
+};
+
+class CloneFolderText : public ::testing::TestWithParam<FolderCase>
+{
+protected:
+    CloneFolderText () : _root ("clone-folder-text") {}
+    void SetUp () override
+    {
+        ASSERT_EQ (65001u, ::GetACP ()) << "the test program needs the UTF-8 code page";
+        TestKit::DeleteKeyTree (HKEY_CURRENT_USER, ProductKeyPath);
+        TestKit::RemoveEmptyCloneFolders ();
+    }
+    void TearDown () override
+    {
+        TestKit::DeleteKeyTree (HKEY_CURRENT_USER, ProductKeyPath);
+        TestKit::WaitUntilNoCloneCopies (30000);
+        TestKit::RemoveEmptyCloneFolders ();
+    }
+
+    TestKit::ScratchFolder _root;
+};
+
+TEST_P (CloneFolderText, CloneRemovesTheUninstallerAndTheFolder)
+{
+    std::string const folder = _root / GetParam ().folder;
+    TestKit::MakeDirs (folder);
+    std::string const uninstall = folder + "\\Uninstall.exe";
+    ASSERT_TRUE (::CopyFileA (UninstallerExe ().c_str (), uninstall.c_str (), FALSE));
+    TestKit::SetStringValue (HKEY_CURRENT_USER, "Software\\Quorvance\\Vantrel", "ProgramPath",
+                             (folder + GetParam ().recordedTail).c_str ());
+
+    HANDLE go = ::CreateEventA (nullptr, TRUE, FALSE, GoEvent);
+    TestKit::ReadySignal started (StartedEvent);
+    TestKit::ChildProcess child = TestKit::ChildProcess::Self ("uninstaller");
+    ASSERT_TRUE (started.Wait (30000));
+    ::SetEvent (go);
+    ::CloseHandle (go);
+    EXPECT_EQ (1u, child.ExitCode (30000)) << "no clone was made";
+    EXPECT_TRUE (WaitUntilGone (uninstall, 30000));
+    EXPECT_TRUE (WaitUntilGone (folder, 10000));
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Recorded, CloneFolderText,
+    ::testing::Values (FolderCase { "TrailingBackslashes", "Vantrel", "\\\\\\" },
+                       FolderCase { "Blanks", "Program Files\\Vantrel 2 Beta", "\\" },
+                       FolderCase { "Multibyte", "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xE8\xA1\xA8\\Vantrel", "" },
+                       FolderCase { "MultibyteEndingInBackslashes", "Vantrel \xE8\xA1\xA8", "\\\\" }),
+    [] (::testing::TestParamInfo<FolderCase> const & info) { return std::string (info.param.name); });
 
 static TestKit::ChildRegistration noSource ("no-source", [] (int, char **) -> int {
     CloneProcess clone;
