@@ -43,6 +43,14 @@ bool CloneJob::WaitForParent ()
     return ::GetExitCodeProcess (_parent.Get (), &code) && code != STILL_ACTIVE;
 }
 
+void CloneJob::DeleteUninstaller ()
+{
+    char const * const path = _programFolder.GetFilePath ("Uninstall.exe");
+    DWORD const start = ::GetTickCount ();
+    while (!File::DeleteNoEx (path) && ::GetTickCount () - start < StillRunningWaitMs)
+        ::Sleep (100);
+}
+
 void CloneJob::Run ()
 {
     bool parentEnded = WaitForParent ();
@@ -50,7 +58,7 @@ void CloneJob::Run ()
     ::SetLastError (0);
     if (!parentEnded || _programFolder.IsEmpty ())
         return;
-    File::DeleteNoEx (_programFolder.GetFilePath ("Uninstall.exe"));
+    DeleteUninstaller ();
     try
     {
         if (IsFolderEmpty (_programFolder))
@@ -61,6 +69,11 @@ void CloneJob::Run ()
         // A folder that cannot be listed stays.
     }
     ::SetLastError (0);
+}
+
+bool IsCloneCommandLine (int argc, char ** argv) noexcept
+{
+    return argc >= 2 && argv != nullptr && argv [1] != nullptr && argv [1] [0] != '/';
 }
 
 int RunCloneMode (int argc, char ** argv)

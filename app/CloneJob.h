@@ -16,6 +16,9 @@ public:
 
     void Run ();
 
+    // How long Uninstall.exe may still be in use by another process.
+    enum : DWORD { StillRunningWaitMs = 10000 };
+
     // Pure: the handle value of a token, as clone mode reads it.
     static HANDLE ParseHandle (char const * text);
     // Pure: the negative values (-1 this process, -2 this thread, ...), however
@@ -27,11 +30,20 @@ private:
     // that process has ended: a program started by hand with some argument
     // must not delete anything, nor wait for itself forever.
     bool WaitForParent ();
+    // Deletes Uninstall.exe; while another process still runs it, tries again
+    // for a bounded time. The uninstaller that started the clone may have been
+    // started by a run of its own that waits for it to end and so ends a
+    // moment after it: the run that asked for administrator rights.
+    void DeleteUninstaller ();
 
     HANDLE _token;                // as read; not ours until it proves to be a process handle
     Win::KernelHandle _parent;    // the verified parent handle, closed after the wait
     FilePath _programFolder;
 };
+
+// Pure: clone mode is chosen by an argument after the program's name that is
+// not an option. Options begin with "/": the clone's handle token never does.
+bool IsCloneCommandLine (int argc, char ** argv) noexcept;
 
 // Runs clone mode on the run time's tokens; always returns 0.
 int RunCloneMode (int argc, char ** argv);

@@ -6,10 +6,11 @@
 // Clone.exe when the clone ends.
 //
 // The copy goes into a folder of its own that each run creates under the
-// temporary folder, with a random name and access for the current user, SYSTEM
-// and the administrators only: nobody can plant or swap the program (or a DLL
-// beside it) that an elevated uninstaller starts, and a copy still held by a
-// clone of an earlier run is never in the way. The emptied folder is scheduled
+// temporary folder, with a random name and access for SYSTEM and the
+// administrators only (and the current user, when this run is not elevated):
+// nobody can plant or swap the program (or a DLL beside it) that an elevated
+// uninstaller starts, and a copy still held by a clone of an earlier run is
+// never in the way. The emptied folder is scheduled
 // for removal at the next restart where the system allows it.
 #include <windows.h>
 

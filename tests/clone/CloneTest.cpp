@@ -6,6 +6,7 @@
 #include <tlhelp32.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -283,6 +284,39 @@ TEST_F (CloneMode, WaitsForTheProcessThenDeletesAndRemovesTheFolder)
     EXPECT_FALSE (TestKit::PathExists (Folder ()));
 }
 
+// Holds argv[0] open without delete sharing, as a running program holds its
+// file, for argv[1] milliseconds after it has told that it holds it.
+static TestKit::ChildRegistration holdFile ("hold-file", [] (int argc, char ** argv) -> int {
+    if (argc < 2)
+        return 2;
+    HANDLE file = ::CreateFileA (argv [0], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return 3;
+    TestKit::ReadySignal::Raise (StartedEvent);
+    ::Sleep (static_cast<DWORD> (std::atoi (argv [1])));
+    ::CloseHandle (file);
+    return 0;
+});
+
+// The uninstaller that the clone waits for may have been started by a run that
+// waits for it (the run that asked for administrator rights): that run still
+// holds Uninstall.exe a moment after the uninstaller has ended.
+TEST_F (CloneMode, UninstallerStillInUseAMomentLongerIsDeletedWhenFree)
+{
+    TestKit::ReadySignal holding (StartedEvent);
+    TestKit::ChildProcess holder = TestKit::ChildProcess::Self ("hold-file", TestKit::Quote (Uninstaller ()) + " 3000");
+    ASSERT_TRUE (holding.Wait (30000));
+    TestKit::ChildProcess parent = TestKit::ChildProcess::Self ("sleep");
+    Win::KernelHandle handle = InheritableProcessHandle (parent.Id ());
+    parent.Terminate ();
+    CloneRun run (Hex8 (handle.Get ()) + " \"" + Folder () + "\"");
+    ASSERT_TRUE (run.Started ());
+    ASSERT_TRUE (run.EndsWithin (30000));
+    EXPECT_EQ (0u, holder.ExitCode (0)) << "the clone ended before the file was free";
+    EXPECT_FALSE (TestKit::PathExists (Uninstaller ()));
+    EXPECT_FALSE (TestKit::PathExists (Folder ()));
+}
+
 TEST_F (CloneMode, DecimalHandleAndAFolderThatKeepsOtherFiles)
 {
     TestKit::WriteFile (_folder / "Readme.txt", "kept", true);
@@ -538,13 +572,36 @@ TEST_F (CloneLifeCycle, EachRunMakesANewFolderWithARandomName)
     }
 }
 
-TEST (PrivateFolder, AccessForTheUserSystemAndAdministratorsOnly)
+// Writes the access list that this process would give its clone's folder.
+static TestKit::ChildRegistration writeAccess ("write-access", [] (int argc, char ** argv) -> int {
+    if (argc < 1)
+        return 2;
+    TestKit::WriteFile (argv [0], PrivateFolderAccess ());
+    return 0;
+});
+
+TEST (PrivateFolder, AccessForSystemAndTheAdministratorsAndTheUserOnlyWhenNotElevated)
 {
     // Protected (nothing inherited from the temporary folder), full access for
-    // three accounts, passed on to the files made inside. Wine keeps no access
+    // the accounts, passed on to the files made inside. Wine keeps no access
     // lists on its files, so the list is checked as given to CreateDirectoryA.
+    struct Case
+    {
+        char const * user;
+        bool elevated;
+        char const * sddl;
+    } const cases [] = {
+        { "S-1-5-21-1-2-3-1001", true, "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)" },
+        { "", true, "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)" },
+        { "S-1-5-21-1-2-3-1001", false, "D:P(A;OICI;FA;;;S-1-5-21-1-2-3-1001)(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)" },
+        { "", false, "" },
+    };
+    for (Case const & c : cases)
+        EXPECT_EQ (c.sddl, PrivateFolderAccess (c.user, c.elevated)) << c.user << " " << c.elevated;
+
+    // This process has the full administrator token (as every process under Wine).
     std::string const sddl = PrivateFolderAccess ();
-    EXPECT_EQ ("D:P(A;OICI;FA;;;" + CurrentUserSid () + ")(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)", sddl);
+    EXPECT_EQ ("D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)", sddl);
     PSECURITY_DESCRIPTOR sd = nullptr;
     ASSERT_TRUE (::ConvertStringSecurityDescriptorToSecurityDescriptorA (sddl.c_str (), SDDL_REVISION_1, &sd,
                                                                          nullptr));
@@ -557,8 +614,17 @@ TEST (PrivateFolder, AccessForTheUserSystemAndAdministratorsOnly)
     PACL dacl = nullptr;
     ASSERT_TRUE (::GetSecurityDescriptorDacl (sd, &present, &dacl, &defaulted));
     ASSERT_TRUE (present && dacl != nullptr);
-    EXPECT_EQ (3u, dacl->AceCount);
+    EXPECT_EQ (2u, dacl->AceCount);
     ::LocalFree (sd);
+
+    // A process with the limited token keeps its user.
+    TestKit::ScratchFolder scratch ("private-folder-access");
+    std::string const report = scratch / "access.txt";
+    TestKit::ChildProcess limited =
+        TestKit::ChildProcess::Limited (TestKit::SelfPath (), "--child write-access " + TestKit::Quote (report));
+    ASSERT_EQ (0u, limited.ExitCode (30000));
+    EXPECT_EQ ("D:P(A;OICI;FA;;;" + CurrentUserSid () + ")(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)",
+               TestKit::ReadFile (report));
 }
 
 TEST (PrivateFolder, AnExistingFolderIsNeverTakenOver)

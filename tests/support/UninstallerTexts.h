@@ -11,6 +11,10 @@ namespace TestKit
     char const CatalogInUseText [] =
         "Another program is using the Vantrel project catalog.\n\n"
         "Please close Vantrel and choose Retry. Choose Cancel to stop the uninstall; nothing has been removed.";
+    char const ElevationImpossibleText [] =
+        "Vantrel is installed for all users of this computer: only an administrator can remove it.\n\n"
+        "The uninstaller was started again with administrator rights requested, but the system did not "
+        "grant them. Nothing has been removed.";
     char const ProjectsText [] =
         "There are still projects from which you have not defected.\n"
         "The uninstall will remove all information about those projects.\n\n"
