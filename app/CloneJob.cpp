@@ -4,6 +4,7 @@
 
 #include "platform/File.h"
 #include "platform/Folder.h"
+#include "platform/Link.h"
 
 CloneJob::CloneJob (char const * handleText, char const * folderText)
     : _token (ParseHandle (handleText)),
@@ -62,7 +63,7 @@ void CloneJob::Run ()
     try
     {
         if (IsFolderEmpty (_programFolder))
-            ::RemoveDirectoryA (_programFolder.GetDir ());
+            RemoveEmptyFolder (_programFolder.GetDir ());
     }
     catch (...)
     {

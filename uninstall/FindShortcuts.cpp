@@ -88,7 +88,8 @@ bool FindShortcuts (FilePath & folder, ShortcutFlags & flags, ProductShortcutTes
 
     for (FolderIter sub (folder.GetAllFilesPath ()); !sub.AtEnd (); sub.Advance ())
     {
-        if (StartsWithFolder (sub.GetName ()))
+        // A link leads out of the tree (or round in it): never followed.
+        if (StartsWithFolder (sub.GetName ()) || sub.IsLink ())
             continue;
         folder.DirDown (sub.GetName ());
         if (FindShortcuts (folder, flags, test))

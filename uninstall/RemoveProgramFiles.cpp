@@ -6,6 +6,7 @@
 #include "platform/File.h"
 #include "platform/FilePath.h"
 #include "platform/Folder.h"
+#include "platform/Link.h"
 #include "platform/ShellFolder.h"
 #include "uninstall/InstalledFiles.h"
 
@@ -14,14 +15,20 @@ namespace
     // Deletes the listed files of one sub-folder and the sub-folder itself when
     // nothing else is left in it. A sub-folder that is not there has nothing to
     // delete; one that is there but cannot be listed raises "Cannot list folders.".
+    // A link in a sub-folder's place is removed as a link: what it points to
+    // is not the installation's.
     void RemoveSubFolder (FilePath & folder, InstalledSubFolder const & sub)
     {
         folder.DirDown (sub.name);
-        if (File::Exists (folder.GetDir ()))
+        if (IsLink (folder.GetDir ()))
+        {
+            RemoveLink (folder.GetDir ());
+        }
+        else if (File::Exists (folder.GetDir ()))
         {
             DeleteListedFiles (sub.files, folder);
             if (IsFolderEmpty (folder))
-                ::RemoveDirectoryA (folder.GetDir ());
+                RemoveEmptyFolder (folder.GetDir ());
         }
         ::SetLastError (0);
         folder.DirUp ();

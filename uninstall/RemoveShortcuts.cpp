@@ -5,6 +5,7 @@
 #include "catalog/ProductLocations.h"
 #include "platform/File.h"
 #include "platform/Folder.h"
+#include "platform/Link.h"
 #include "platform/ShellFolder.h"
 #include "errors/Exception.h"
 #include "uninstall/ShortcutSearch.h"
@@ -52,7 +53,9 @@ void RemoveShortcuts (ShortcutFlags & flags)
 
     folder.DirDown (MakerGroupName);
     std::string group = folder.GetDir ();
-    if (File::Exists (group.c_str ()))
+    // A link in the group's place is left alone with everything behind it: the
+    // group is shared with the maker's other products, and links are never followed.
+    if (!IsLink (group.c_str ()) && File::Exists (group.c_str ()))
     {
         for (GroupShortcut const & shortcut : GroupShortcuts)
         {

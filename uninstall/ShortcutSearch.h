@@ -27,7 +27,7 @@ private:
 };
 
 // Depth-first from folder: its own files first, then its sub-folders (except
-// those whose names begin with two dots). A shortcut of a wanted name that
+// those whose names begin with two dots, and links). A shortcut of a wanted name that
 // passes the test is deleted and its flag set; one that fails the test is
 // left alone and its flag stays clear, so the search goes on for the real one.
 // True when all four flags are set; folder may then stand on a sub-folder.

@@ -201,7 +201,8 @@ TEST (CloneCommandLine, QuotedArgumentsSplitBackWhole)
     std::string line = "program";
     for (std::string const & arg : args)
         line += " " + QuoteArgument (arg);
-    std::string const report = TestKit::ScratchFolder ("clone-split") / "args.txt";
+    TestKit::ScratchFolder scratch ("clone-split");
+    std::string const report = scratch / "args.txt";
     TestKit::ChildProcess child = TestKit::ChildProcess::Self ("write-args", TestKit::Quote (report) + " " +
                                                                                 line.substr (sizeof ("program")));
     ASSERT_EQ (0u, child.ExitCode (30000));

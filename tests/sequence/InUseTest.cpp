@@ -4,6 +4,7 @@
 // deletions for the next restart read back in order, and that restart run
 // (wineboot -r in this prefix).
 #include <windows.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ChildProcess.h"
+#include "support/Links.h"
 #include "support/CloneCopies.h"
 #include "support/RestartList.h"
 #include "support/ScratchFolder.h"
@@ -295,3 +297,94 @@ TEST_F (InUse, RefusedRequestsNameEachFolderOnALine)
                Uninstall ());
     EXPECT_TRUE (TestKit::PathExists (_catalog + "\\Outbox\\note.msg"));
 }
+
+// ---------------------------------------------------------------- folders that are not the catalog's
+
+namespace
+{
+    // The deletions asked for at or below a folder (the list is in lower case).
+    std::vector<std::string> PendingAtOrBelow (std::string const & folder)
+    {
+        std::string const lower = Lower (folder);
+        std::vector<std::string> found;
+        for (std::string const & item : TestKit::PendingDeletions ())
+        {
+            std::string const path = item.compare (0, 7, "rename:") == 0 ? item.substr (7) : item;
+            if (path == lower || path.compare (0, lower.size () + 1, lower + "\\") == 0)
+                found.push_back (item);
+        }
+        return found;
+    }
+}
+
+// The registry names the shared desktop as the catalog, and a catalog is
+// there: it is refused as a whole, now and at the next restart.
+TEST_F (InUse, ProtectedFolderNamedAsTheCatalogLosesNothing)
+{
+    char desktopPath [MAX_PATH * 3] = "";
+    ASSERT_EQ (S_OK, ::SHGetFolderPathA (nullptr, CSIDL_COMMON_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT,
+                                         desktopPath));
+    std::string const desktop = desktopPath;
+    std::string const canary = desktop + "\\vantrel-tests-canary.txt";
+    char const * const made [] = { "Database", "Inbox", "Outbox", "PublicInbox" };
+    for (char const * name : made)
+        ASSERT_FALSE (TestKit::PathExists (desktop + "\\" + name)) << "the shared desktop holds " << name;
+    TestKit::WriteFile (canary, "canary");
+    TestKit::ChildProcess maker (TestKit::ProgramFolder () + "\\MakeCatalog.exe", TestKit::Quote (desktop) + " 0 1");
+    ASSERT_EQ (0u, maker.ExitCode (Long));
+    TestKit::SetStringValue (HKEY_CURRENT_USER, ProductKey, "CatalogPath", desktop.c_str ());
+
+    EXPECT_EQ (Completion (TestKit::NotRemovedLine + desktop + "."), Uninstall ());
+    EXPECT_TRUE (PendingAtOrBelow (desktop).empty ()) << PendingAtOrBelow (desktop).front ();
+    EXPECT_EQ (0u, Restart ());
+    EXPECT_EQ ("canary", TestKit::ReadFile (canary));
+    EXPECT_TRUE (TestKit::PathExists (desktop + "\\Database\\switch.bin"));
+    EXPECT_TRUE (TestKit::IsDirectory (desktop));
+    // The program folder went as usual.
+    EXPECT_FALSE (TestKit::PathExists (_program));
+
+    TestKit::RemoveTree (canary);
+    for (char const * name : made)
+        TestKit::RemoveTree (desktop + "\\" + name);
+}
+
+// A link inside the catalog (with and without a file held open there): what it
+// points to loses nothing, now or at the next restart, and the link itself is
+// never handed to the restart. (Wine cannot remove a link as itself, so here
+// the link and the folders above it stay.)
+class InUseLink : public InUse, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P (InUseLink, WhatALinkInTheCatalogPointsToLosesNothing)
+{
+    TestKit::ScratchFolder foreign ("in-use-foreign");
+    TestKit::WriteFile (foreign / "report.doc", "foreign");
+    TestKit::WriteFile (foreign / "Sub\\notes.txt", "foreign");
+    std::string const link = _catalog + "\\Inbox\\Shared";
+    ASSERT_TRUE (TestKit::MakeFolderLink (link, foreign.Path ()));
+    if (GetParam ())
+        Hold ({ _catalog + "\\Outbox\\note.msg" });
+
+    EXPECT_EQ (Completion (TestKit::NotRemovedLine + _catalog + "."), Uninstall ());
+    EXPECT_EQ ("foreign", TestKit::ReadFile (foreign / "report.doc"));
+    EXPECT_EQ ("foreign", TestKit::ReadFile (foreign / "Sub\\notes.txt"));
+    EXPECT_TRUE (PendingAtOrBelow (foreign.Path ()).empty ()) << PendingAtOrBelow (foreign.Path ()).front ();
+    EXPECT_TRUE (PendingAtOrBelow (link).empty ()) << PendingAtOrBelow (link).front ();
+    EXPECT_FALSE (TestKit::PathExists (_program + "\\Vantrel.exe"));
+
+    LetGo ();
+    EXPECT_EQ (0u, Restart ());
+    EXPECT_EQ ("foreign", TestKit::ReadFile (foreign / "report.doc"));
+    EXPECT_EQ ("foreign", TestKit::ReadFile (foreign / "Sub\\notes.txt"));
+    // The catalog's own files went at the restart; the link keeps its folders.
+    EXPECT_FALSE (TestKit::PathExists (_catalog + "\\Database\\switch.bin"));
+    EXPECT_FALSE (TestKit::PathExists (_catalog + "\\Outbox\\note.msg"));
+    EXPECT_TRUE (TestKit::IsLink (link));
+    TestKit::RemoveLink (link);
+}
+
+INSTANTIATE_TEST_SUITE_P (Catalog, InUseLink, ::testing::Bool (),
+                          [] (::testing::TestParamInfo<bool> const & info) {
+                              return std::string (info.param ? "WithAFileHeldOpen" : "NothingHeld");
+                          });

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 namespace TestKit
@@ -39,40 +40,38 @@ namespace TestKit
             return buf.data ();
         }
 
-        // Starts a Unix program (Wine starts those too). Wine's handle of such a
-        // process is signalled before the program has done its work: callers
-        // wait for the result on the disk instead.
-        void StartUnix (std::wstring commandLine)
+        // Runs a shell command on the Unix side (Wine starts Unix programs too).
+        // Wine's handle of such a process is signalled before the program has
+        // done its work: the command ends by making a mark file, which is waited for.
+        void RunUnix (UnixFileName toUnix, std::wstring const & command)
         {
+            char temp [MAX_PATH + 1] = "";
+            ::GetTempPathA (sizeof (temp), temp);
+            std::string const mark = std::string (temp) + "vantrel-tests-unix-" + std::to_string (::GetTickCount ()) +
+                                     "-" + std::to_string (::GetCurrentProcessId ()) + ".done";
+            std::wstring line = L"/bin/sh -c \"" + command + L"; : > '" + Unix (toUnix, mark) + L"'\"";
             STARTUPINFOW si = {};
             si.cb = sizeof (si);
             PROCESS_INFORMATION pi = {};
-            if (!::CreateProcessW (nullptr, &commandLine [0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+            if (!::CreateProcessW (nullptr, &line [0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
                 return;
             ::CloseHandle (pi.hThread);
             ::CloseHandle (pi.hProcess);
+            for (int i = 0; i < 200 && ::GetFileAttributesA (mark.c_str ()) == INVALID_FILE_ATTRIBUTES; ++i)
+                ::Sleep (25);
+            ::DeleteFileA (mark.c_str ());
         }
 
-        // A link that points nowhere has no attributes: it shows only in its folder's listing.
-        bool IsListed (std::string const & path)
+        std::wstring UnixPathOf (UnixFileName toUnix, std::string const & path)
         {
-            WIN32_FIND_DATAA data;
-            HANDLE find = ::FindFirstFileA (path.c_str (), &data);
-            if (find == INVALID_HANDLE_VALUE)
-                return false;
-            ::FindClose (find);
-            return true;
+            // The path need not exist (a link yet to be made, or one that points nowhere):
+            // its Unix name is made from its folder's.
+            std::string::size_type cut = path.find_last_of ('\\');
+            return Unix (toUnix, path.substr (0, cut)) + L"/" + Wide (path.substr (cut + 1));
         }
 
-        template <class Done>
-        bool WaitUntil (Done done)
-        {
-            for (int i = 0; i < 100 && !done (); ++i)
-                ::Sleep (50);
-            return done ();
-        }
-
-        std::wstring Quoted (std::wstring const & text) { return L"\"" + text + L"\""; }
+        // For the shell's command: paths of the tests hold no single quote.
+        std::wstring Quoted (std::wstring const & text) { return L"'" + text + L"'"; }
     }
 
     bool IsLink (std::string const & path)
@@ -84,35 +83,26 @@ namespace TestKit
     bool MakeFolderLink (std::string const & link, std::string const & target)
     {
         if (UnixFileName toUnix = WineUnixFileName ())
-        {
-            // The link does not exist yet: its Unix name is made from its folder's.
-            std::string::size_type cut = link.find_last_of ('\\');
-            std::wstring const folder = Unix (toUnix, link.substr (0, cut));
-            std::wstring const name = Wide (link.substr (cut + 1));
-            StartUnix (L"/bin/ln -s " + Quoted (Unix (toUnix, target)) + L" " + Quoted (folder + L"/" + name));
-            WaitUntil ([&link] { return IsLink (link); });
-        }
+            RunUnix (toUnix, L"ln -s " + Quoted (Unix (toUnix, target)) + L" " + Quoted (UnixPathOf (toUnix, link)));
         else
-        {
             ::CreateSymbolicLinkA (link.c_str (), target.c_str (), SYMBOLIC_LINK_FLAG_DIRECTORY);
-        }
         return IsLink (link);
     }
 
     void RemoveLink (std::string const & link)
     {
         if (UnixFileName toUnix = WineUnixFileName ())
-        {
-            if (!IsListed (link))
-                return;
-            std::string::size_type cut = link.find_last_of ('\\');
-            std::wstring const folder = Unix (toUnix, link.substr (0, cut));
-            StartUnix (L"/bin/rm -f " + Quoted (folder + L"/" + Wide (link.substr (cut + 1))));
-            WaitUntil ([&link] { return !IsListed (link); });
-        }
+            RunUnix (toUnix, L"rm -f " + Quoted (UnixPathOf (toUnix, link)));
         else
-        {
             ::RemoveDirectoryA (link.c_str ());
-        }
+    }
+
+    bool RemoveLinksBelow (std::string const & folder)
+    {
+        UnixFileName toUnix = WineUnixFileName ();
+        if (toUnix == nullptr)
+            return false;
+        RunUnix (toUnix, L"find " + Quoted (Unix (toUnix, folder)) + L" -type l -delete");
+        return true;
     }
 }

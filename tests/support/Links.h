@@ -14,4 +14,8 @@ namespace TestKit
     // the Unix side too.
     void RemoveLink (std::string const & link);
     bool IsLink (std::string const & path);
+    // Removes every link below folder on the Unix side, those that point
+    // nowhere included (Windows programs under Wine cannot see them). False
+    // where there is no Unix side.
+    bool RemoveLinksBelow (std::string const & folder);
 }
