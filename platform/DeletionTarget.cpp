@@ -5,36 +5,17 @@
 #include <userenv.h>
 
 #include "platform/AnsiText.h"
-#include "platform/FilePath.h"
 #include "platform/PathName.h"
 #include "platform/PathShape.h"
 
 namespace
 {
-    std::string Canonical (char const * path)
-    {
-        std::string full = FullPathName (path);
-        if (full.empty ())
-            return full;
-        // Short (8.3) names spell the same folder differently: "C:\PROGRA~1".
-        std::string canonical = LongPathName (full);
-        while (canonical.size () > 3 && FilePath::IsSeparator (canonical.back ()))
-            canonical.pop_back ();
-        return canonical;
-    }
-
-    bool IsAbsolute (char const * path)
-    {
-        PathShape shape = ClassifyPath (path);
-        return shape == PathShape::DriveAbsolute || shape == PathShape::Unc;
-    }
-
     void AddFolder (std::vector<std::string> & folders, wchar_t const * path)
     {
         std::string ansi = ToAnsi (path);
         if (ansi.empty ())
             return;
-        std::string canonical = Canonical (ansi.c_str ());
+        std::string canonical = CanonicalPath (ansi.c_str ());
         if (!canonical.empty ())
             folders.push_back (canonical);
     }
@@ -78,10 +59,10 @@ bool ResolveDeletionTarget (char const * path, std::string & target) noexcept
     try
     {
         target.clear ();
-        if (!IsAbsolute (path) || HasWildcard (path))
+        if (!IsAbsolutePath (path) || HasWildcard (path))
             return false;
-        target = Canonical (path);
-        if (target.empty () || !IsAbsolute (target.c_str ()) || IsBareRoot (target.c_str ())
+        target = CanonicalPath (path);
+        if (target.empty () || !IsAbsolutePath (target.c_str ()) || IsBareRoot (target.c_str ())
             || HasWildcard (target.c_str ()))
             return false;
         for (std::string const & folder : SystemFolders ())

@@ -138,8 +138,9 @@ namespace
         void LetGo () { _holder.reset (); }
 
         // Answers "Yes, Remove Vantrel" and gives the completion box's text;
-        // the uninstaller has then ended and its clone has done its part.
-        std::string Uninstall ()
+        // the uninstaller has then ended and its clone has done its part: it
+        // removed Uninstall.exe when the uninstall finished, and kept it otherwise.
+        std::string Uninstall (bool finishes = true)
         {
             TestKit::ChildProcess app (Uninstaller (), "");
             HWND dlg = TestKit::WaitForWindow (Caption, Long, "#32770", app.Id ());
@@ -155,8 +156,11 @@ namespace
                     text = answer.Result ().text;
             }
             EXPECT_EQ (0u, app.ExitCode (Long));
-            EXPECT_TRUE (WaitUntilGone (Uninstaller (), Long));
             EXPECT_TRUE (TestKit::WaitUntilNoCloneCopies (Long));
+            if (finishes)
+                EXPECT_TRUE (WaitUntilGone (Uninstaller (), Long));
+            else
+                EXPECT_TRUE (TestKit::PathExists (Uninstaller ()));
             return text;
         }
 
@@ -270,7 +274,23 @@ INSTANTIATE_TEST_SUITE_P (
                    false }),
     [] (::testing::TestParamInfo<HeldCase> const & info) { return std::string (info.param.name); });
 
-TEST_F (InUse, RefusedRequestNamesTheFolder)
+namespace
+{
+    // A remaining item's line: its path and the system's reason.
+    std::string RemainderLine (std::string const & path, DWORD error)
+    {
+        char * text = nullptr;
+        ::FormatMessageA (FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                          nullptr, error, 0, reinterpret_cast<char *> (&text), 0, nullptr);
+        std::string reason = text != nullptr ? text : "";
+        ::LocalFree (text);
+        while (!reason.empty () && (reason.back () == '\r' || reason.back () == '\n' || reason.back () == ' '))
+            reason.pop_back ();
+        return path + " (" + reason + ")";
+    }
+}
+
+TEST_F (InUse, RefusedRequestNamesWhatRemainsAndKeepsTheUninstaller)
 {
     // The system keeps its list as REG_MULTI_SZ and refuses to add to a value of
     // another type, as it refuses a user without administrator rights.
@@ -278,20 +298,48 @@ TEST_F (InUse, RefusedRequestNamesTheFolder)
     TestKit::SetValue (HKEY_LOCAL_MACHINE, SessionManager, PendingValue, REG_DWORD, &junk, sizeof (junk));
     std::string const held = _program + "\\" + ProgramFolderFiles [0];
     Hold ({ held });
-    EXPECT_EQ (Completion (TestKit::NotRemovedLine + _program + "."), Uninstall ());
+    EXPECT_EQ (std::string (TestKit::NotCompletedText) + "\n" + RemainderLine (held, ERROR_SHARING_VIOLATION) + "\n" +
+                   _program + "\n\n" + TestKit::StaysListedLine,
+               Uninstall (false));
     EXPECT_TRUE (TestKit::PathExists (held));
     DWORD type = 0;
     EXPECT_EQ (std::string (reinterpret_cast<char const *> (&junk), sizeof (junk)),
                TestKit::ReadValue (HKEY_LOCAL_MACHINE, SessionManager, PendingValue, &type));
     EXPECT_EQ (static_cast<DWORD> (REG_DWORD), type);
+    // No Uninstall entry here: the product key is the installation's only
+    // record, and stays for the next run.
+    EXPECT_TRUE (TestKit::KeyExists (HKEY_CURRENT_USER, ProductKey));
+    EXPECT_FALSE (TestKit::PathExists (_catalog));
+
+    // Once the file is let go, the next run finishes.
+    LetGo ();
+    TestKit::ClearPendingDeletions ();
+    EXPECT_EQ (Completion (""), Uninstall ());
+    EXPECT_FALSE (TestKit::PathExists (_program));
+    EXPECT_FALSE (TestKit::KeyExists (HKEY_CURRENT_USER, ProductKey));
 }
 
-TEST_F (InUse, RefusedRequestsNameEachFolderOnALine)
+TEST_F (InUse, RefusedRequestsNameEachItemOnALine)
 {
     DWORD const junk = 1;
     TestKit::SetValue (HKEY_LOCAL_MACHINE, SessionManager, PendingValue, REG_DWORD, &junk, sizeof (junk));
-    Hold ({ _program + "\\" + ProgramFolderFiles [0], _catalog + "\\Outbox\\note.msg" });
-    EXPECT_EQ (Completion (TestKit::NotRemovedLine + _program + ".\n" + TestKit::NotRemovedLine + _catalog + "."),
-               Uninstall ());
+    std::string const held = _program + "\\" + ProgramFolderFiles [0];
+    Hold ({ held, _catalog + "\\Outbox\\note.msg" });
+    std::string const text = Uninstall (false);
+    std::string const head = std::string (TestKit::NotCompletedText) + "\n" +
+                             RemainderLine (held, ERROR_SHARING_VIOLATION) + "\n" + _catalog + "\n";
+    EXPECT_EQ (head, text.substr (0, head.size ()));
+    EXPECT_NE (std::string::npos, text.find ("\n" + _catalog + "\\Outbox\\note.msg"));
+    std::string const tail = std::string ("\n\n") + TestKit::StaysListedLine;
+    ASSERT_GE (text.size (), tail.size ());
+    EXPECT_EQ (tail, text.substr (text.size () - tail.size ()));
     EXPECT_TRUE (TestKit::PathExists (_catalog + "\\Outbox\\note.msg"));
+    // The catalog remains: the product key that records it stays.
+    EXPECT_TRUE (TestKit::KeyExists (HKEY_CURRENT_USER, ProductKey));
+
+    LetGo ();
+    TestKit::ClearPendingDeletions ();
+    EXPECT_EQ (Completion (""), Uninstall ());
+    EXPECT_FALSE (TestKit::PathExists (_catalog));
+    EXPECT_FALSE (TestKit::PathExists (_program));
 }
