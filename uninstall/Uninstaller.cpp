@@ -85,8 +85,11 @@ bool Uninstaller::ConfirmCatalog ()
         // The catalog's own box has told the user already (a database of a newer version).
         if (e.IsQuiet ())
             throw;
-        question = std::string (UnreadableCatalogText) + "\n" + ExceptionDetails (e) + "\n\n" +
-                   UnreadableCatalogQuestion;
+        std::string details = ExceptionDetails (e);
+        // The system's text ends with its own line break.
+        while (!details.empty () && (details.back () == '\r' || details.back () == '\n'))
+            details.pop_back ();
+        question = std::string (UnreadableCatalogText) + "\n" + details + "\n\n" + UnreadableCatalogQuestion;
     }
     PromptStyle const style = { MB_YESNO, IDNO, MB_ICONQUESTION };
     return MessageOutput::Prompt (question.c_str (), style) == IDYES;

@@ -17,6 +17,7 @@
 #include "ScenarioFixture.h"
 #include "support/ScratchFolder.h"
 #include "support/ScratchKey.h"
+#include "support/SystemReason.h"
 
 using namespace ScenarioKit;
 
@@ -51,19 +52,6 @@ namespace
         return InstalledProgramsList ().find ("Vantrel|||Vantrel") != std::string::npos;
     }
 
-    // A remaining item's line in the completion box: its name and the system's reason.
-    std::string RemainderLine (std::string const & name, DWORD error)
-    {
-        char * text = nullptr;
-        ::FormatMessageA (FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                          nullptr, error, 0, reinterpret_cast<char *> (&text), 0, nullptr);
-        std::string reason = text != nullptr ? text : "";
-        ::LocalFree (text);
-        while (!reason.empty () && (reason.back () == '\r' || reason.back () == '\n' || reason.back () == ' '))
-            reason.pop_back ();
-        return name + " (" + reason + ")";
-    }
-
     class Interrupted : public Scenario
     {
     protected:
@@ -86,7 +74,8 @@ namespace
                 TestKit::BoxAnswerer box (Caption, IDYES, Long);
                 EXPECT_TRUE (box.Result ().found) << "no question about the catalog";
                 EXPECT_EQ (std::string (TestKit::UnreadableCatalogText) +
-                               "\nCannot find global database: Run setup again.\n\n" + TestKit::UnreadableCatalogQuestion,
+                               "\nCannot find global database: Run setup again.\nSystem tells us: " +
+                               TestKit::SystemReason (ERROR_FILE_NOT_FOUND) + "\n\n" + TestKit::UnreadableCatalogQuestion,
                            box.Result ().text);
             }
             std::string const text = AnswerCompletion ();
@@ -216,7 +205,7 @@ TEST_F (Interrupted, DeniedMachineKeyIsNamedAndTheProductStaysListed)
         // The machine's product key may be read but not changed, as for a standard user.
         TestKit::WriteDeniedKey denied (HKEY_LOCAL_MACHINE, Stage::ProductKey, KEY_WOW64_64KEY);
         EXPECT_EQ (std::string (TestKit::NotCompletedText) + "\n" +
-                       RemainderLine ("HKEY_LOCAL_MACHINE\\Software\\Quorvance\\Vantrel", ERROR_ACCESS_DENIED) + "\n\n" +
+                       TestKit::RemainderLine ("HKEY_LOCAL_MACHINE\\Software\\Quorvance\\Vantrel", ERROR_ACCESS_DENIED) + "\n\n" +
                        TestKit::StaysListedLine,
                    RunFromTheList ());
         EXPECT_TRUE (WaitUntilNoClones (30000));
@@ -278,8 +267,7 @@ TEST_F (Interrupted, EarlierCleanRoomsThatNothingHoldsAreSwept)
     TestKit::ScratchFolder target ("clean-room-link-target");
     TestKit::WriteFile (target / CloneName, "MZ");
     std::string const link = room ("6" + hex.substr (1));
-    bool const linked = ::CreateSymbolicLinkA (link.c_str (), target.Path ().c_str (), SYMBOLIC_LINK_FLAG_DIRECTORY) &&
-                        (::GetFileAttributesA (link.c_str ()) & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    bool const linked = TestKit::MakeDirectoryLink (link, target.Path ());
     HANDLE held = ::CreateFileA ((cases [3].folder + "\\" + CloneName).c_str (), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                  OPEN_EXISTING, 0, nullptr);
     ASSERT_NE (INVALID_HANDLE_VALUE, held);
@@ -304,14 +292,9 @@ TEST_F (Interrupted, EarlierCleanRoomsThatNothingHoldsAreSwept)
     }
     EXPECT_TRUE (TestKit::PathExists (file));
     TestKit::RemoveTree (file);
-    if (linked)
-    {
-        EXPECT_TRUE (TestKit::PathExists (link));
-        EXPECT_TRUE (TestKit::PathExists (target / CloneName));
-        ::RemoveDirectoryA (link.c_str ());
-    }
-    else
-    {
-        std::printf ("note: no directory link could be made here; the link case was not run\n");
-    }
+    ASSERT_TRUE (linked) << "no directory link could be made here";
+    // Neither followed nor removed.
+    EXPECT_TRUE (TestKit::IsLink (link));
+    EXPECT_TRUE (TestKit::PathExists (target / CloneName));
+    TestKit::RemoveLink (link);
 }

@@ -17,6 +17,7 @@
 #include "ScenarioFixture.h"
 #include "support/ScratchFolder.h"
 #include "support/ScratchKey.h"
+#include "support/SystemReason.h"
 
 using namespace ScenarioKit;
 
@@ -170,8 +171,9 @@ TEST_F (Scenario, BrokenCatalogRemovesNothing)
     {
         TestKit::BoxAnswerer box (Caption, IDNO, Long, run.Id ());
         ASSERT_TRUE (box.Result ().found) << "no question about the catalog";
-        EXPECT_EQ (std::string (TestKit::UnreadableCatalogText) + "\nCannot find global database: Run setup again.\n\n" +
-                       TestKit::UnreadableCatalogQuestion,
+        EXPECT_EQ (std::string (TestKit::UnreadableCatalogText) +
+                       "\nCannot find global database: Run setup again.\nSystem tells us: " +
+                       TestKit::SystemReason (ERROR_FILE_NOT_FOUND) + "\n\n" + TestKit::UnreadableCatalogQuestion,
                    box.Result ().text);
         EXPECT_EQ (IDNO, box.Result ().defaultId);
     }

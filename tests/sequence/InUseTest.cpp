@@ -17,6 +17,7 @@
 #include "support/RestartList.h"
 #include "support/ScratchFolder.h"
 #include "support/ScratchKey.h"
+#include "support/SystemReason.h"
 #include "support/UninstallerTexts.h"
 #include "support/WindowProbe.h"
 #include "uninstall/InstalledFiles.h"
@@ -140,7 +141,8 @@ namespace
         // Answers "Yes, Remove Vantrel" and gives the completion box's text;
         // the uninstaller has then ended and its clone has done its part: it
         // removed Uninstall.exe when the uninstall finished, and kept it otherwise.
-        std::string Uninstall (bool finishes = true)
+        // A catalog left without its database is asked about: answered Yes.
+        std::string Uninstall (bool finishes = true, bool catalogQuestion = false)
         {
             TestKit::ChildProcess app (Uninstaller (), "");
             HWND dlg = TestKit::WaitForWindow (Caption, Long, "#32770", app.Id ());
@@ -149,6 +151,11 @@ namespace
             TestKit::PressButton (dlg, 1001);
             if (!TestKit::WaitGone (dlg, Long))
                 return "(dialog stays)";
+            if (catalogQuestion)
+            {
+                TestKit::BoxAnswerer question (Caption, IDYES, Long, app.Id ());
+                EXPECT_EQ (0u, question.Result ().text.find (TestKit::UnreadableCatalogText)) << question.Result ().text;
+            }
             std::string text = "(no box)";
             {
                 TestKit::BoxAnswerer answer (Caption, IDOK, Long, app.Id ());
@@ -274,22 +281,6 @@ INSTANTIATE_TEST_SUITE_P (
                    false }),
     [] (::testing::TestParamInfo<HeldCase> const & info) { return std::string (info.param.name); });
 
-namespace
-{
-    // A remaining item's line: its path and the system's reason.
-    std::string RemainderLine (std::string const & path, DWORD error)
-    {
-        char * text = nullptr;
-        ::FormatMessageA (FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                          nullptr, error, 0, reinterpret_cast<char *> (&text), 0, nullptr);
-        std::string reason = text != nullptr ? text : "";
-        ::LocalFree (text);
-        while (!reason.empty () && (reason.back () == '\r' || reason.back () == '\n' || reason.back () == ' '))
-            reason.pop_back ();
-        return path + " (" + reason + ")";
-    }
-}
-
 TEST_F (InUse, RefusedRequestNamesWhatRemainsAndKeepsTheUninstaller)
 {
     // The system keeps its list as REG_MULTI_SZ and refuses to add to a value of
@@ -298,8 +289,8 @@ TEST_F (InUse, RefusedRequestNamesWhatRemainsAndKeepsTheUninstaller)
     TestKit::SetValue (HKEY_LOCAL_MACHINE, SessionManager, PendingValue, REG_DWORD, &junk, sizeof (junk));
     std::string const held = _program + "\\" + ProgramFolderFiles [0];
     Hold ({ held });
-    EXPECT_EQ (std::string (TestKit::NotCompletedText) + "\n" + RemainderLine (held, ERROR_SHARING_VIOLATION) + "\n" +
-                   _program + "\n\n" + TestKit::StaysListedLine,
+    EXPECT_EQ (std::string (TestKit::NotCompletedText) + "\n" + TestKit::RemainderLine (held, ERROR_SHARING_VIOLATION) +
+                   "\n" + _program + "\n\n" + TestKit::StaysListedLine,
                Uninstall (false));
     EXPECT_TRUE (TestKit::PathExists (held));
     DWORD type = 0;
@@ -327,7 +318,7 @@ TEST_F (InUse, RefusedRequestsNameEachItemOnALine)
     Hold ({ held, _catalog + "\\Outbox\\note.msg" });
     std::string const text = Uninstall (false);
     std::string const head = std::string (TestKit::NotCompletedText) + "\n" +
-                             RemainderLine (held, ERROR_SHARING_VIOLATION) + "\n" + _catalog + "\n";
+                             TestKit::RemainderLine (held, ERROR_SHARING_VIOLATION) + "\n" + _catalog + "\n";
     EXPECT_EQ (head, text.substr (0, head.size ()));
     EXPECT_NE (std::string::npos, text.find ("\n" + _catalog + "\\Outbox\\note.msg"));
     std::string const tail = std::string ("\n\n") + TestKit::StaysListedLine;
@@ -337,9 +328,11 @@ TEST_F (InUse, RefusedRequestsNameEachItemOnALine)
     // The catalog remains: the product key that records it stays.
     EXPECT_TRUE (TestKit::KeyExists (HKEY_CURRENT_USER, ProductKey));
 
+    // The shell's deletion took the catalog's database before it stopped:
+    // the next run asks before it removes what is left of it.
     LetGo ();
     TestKit::ClearPendingDeletions ();
-    EXPECT_EQ (Completion (""), Uninstall ());
+    EXPECT_EQ (Completion (""), Uninstall (true, !TestKit::PathExists (_catalog + "\\Database\\switch.bin")));
     EXPECT_FALSE (TestKit::PathExists (_catalog));
     EXPECT_FALSE (TestKit::PathExists (_program));
 }

@@ -11,6 +11,7 @@
 #include "support/CloneCopies.h"
 #include "support/ScratchFolder.h"
 #include "support/ScratchKey.h"
+#include "support/SystemReason.h"
 #include "support/UninstallerTexts.h"
 #include "support/WindowProbe.h"
 #include "uninstall/InstalledFiles.h"
@@ -325,6 +326,16 @@ TEST_F (Uninstall, FailureThatEndsTheSequenceIsShown)
     EXPECT_TRUE (NothingRemoved ());
 }
 
+namespace
+{
+    // The catalog's own failure: the switch file was not found.
+    std::string NoDatabaseReason ()
+    {
+        return "Cannot find global database: Run setup again.\nSystem tells us: " +
+               TestKit::SystemReason (ERROR_FILE_NOT_FOUND);
+    }
+}
+
 struct BrokenCatalogCase
 {
     char const * name;
@@ -380,8 +391,8 @@ TEST_P (BrokenCatalog, AsksAndNoRemovesNothing)
 
 INSTANTIATE_TEST_SUITE_P (
     Answers, BrokenCatalog,
-    ::testing::Values (BrokenCatalogCase { "NoDatabaseNo", "Cannot find global database: Run setup again.", IDNO },
-                       BrokenCatalogCase { "NoDatabaseYes", "Cannot find global database: Run setup again.", IDYES },
+    ::testing::Values (BrokenCatalogCase { "NoDatabaseNo", NoDatabaseReason (), IDNO },
+                       BrokenCatalogCase { "NoDatabaseYes", NoDatabaseReason (), IDYES },
                        BrokenCatalogCase { "CorruptSwitchFileNo", "Database error: Switch file corrupt", IDNO }),
     [] (::testing::TestParamInfo<BrokenCatalogCase> const & info) { return std::string (info.param.name); });
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace TestKit
 {
@@ -15,6 +16,69 @@ namespace TestKit
     {
         DWORD a = ::GetFileAttributesA (path.c_str ());
         return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    }
+
+    namespace
+    {
+        // The Linux path of a Windows path (Wine's own export); empty when unknown.
+        std::string UnixPath (std::string const & path)
+        {
+            using Convert = char * (CDECL *) (wchar_t const *);
+            HMODULE kernel = ::GetModuleHandleA ("kernel32.dll");
+            auto convert = reinterpret_cast<Convert> (
+                reinterpret_cast<void (*) ()> (::GetProcAddress (kernel, "wine_get_unix_file_name")));
+            std::vector<wchar_t> wide (path.size () + 1, L'\0');
+            ::MultiByteToWideChar (CP_ACP, 0, path.c_str (), -1, wide.data (), static_cast<int> (wide.size ()));
+            char * unix = convert != nullptr ? convert (wide.data ()) : nullptr;
+            std::string result = unix != nullptr ? unix : "";
+            if (unix != nullptr)
+                ::HeapFree (::GetProcessHeap (), 0, unix);
+            return result;
+        }
+
+        // Starts a Linux program with its arguments (Wine starts non-Windows
+        // programs too, but the handle it gives does not wait for them).
+        void RunUnix (char const * program, std::string args)
+        {
+            std::string line = std::string (program) + " " + args;
+            STARTUPINFOA si = {};
+            si.cb = sizeof (si);
+            PROCESS_INFORMATION pi = {};
+            std::string const exe = std::string ("Z:") + program;
+            if (!::CreateProcessA (exe.c_str (), &line [0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+                return;
+            ::WaitForSingleObject (pi.hProcess, 10000);
+            ::CloseHandle (pi.hThread);
+            ::CloseHandle (pi.hProcess);
+        }
+    }
+
+    bool IsLink (std::string const & path)
+    {
+        DWORD a = ::GetFileAttributesA (path.c_str ());
+        return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    }
+
+    bool MakeDirectoryLink (std::string const & link, std::string const & target)
+    {
+        std::string const unixLink = UnixPath (link);
+        std::string const unixTarget = UnixPath (target);
+        if (unixLink.empty () || unixTarget.empty ())
+            return false;
+        RunUnix ("/bin/ln", "-s \"" + unixTarget + "\" \"" + unixLink + "\"");
+        for (int i = 0; i < 100 && !IsLink (link); ++i)
+            ::Sleep (50);
+        return IsLink (link);
+    }
+
+    void RemoveLink (std::string const & link)
+    {
+        std::string const unixLink = UnixPath (link);
+        if (unixLink.empty () || !IsLink (link))
+            return;
+        RunUnix ("/bin/rm", "-f \"" + unixLink + "\"");
+        for (int i = 0; i < 100 && IsLink (link); ++i)
+            ::Sleep (50);
     }
 
     void RemoveTree (std::string const & path)

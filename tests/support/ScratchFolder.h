@@ -13,6 +13,15 @@ namespace TestKit
     void WriteFile (std::string const & path, std::string const & content = "x", bool readOnly = false);
     std::string ReadFile (std::string const & path);
 
+    // A directory symbolic link as a user of the machine makes one: with ln -s
+    // on the Linux side, since Wine's own CreateSymbolicLink makes none. The
+    // system shows it as a folder with FILE_ATTRIBUTE_REPARSE_POINT. False when
+    // none could be made. RemoveTree must never be given one: it follows links.
+    bool MakeDirectoryLink (std::string const & link, std::string const & target);
+    bool IsLink (std::string const & path);
+    // Removes the link itself, never what it points to.
+    void RemoveLink (std::string const & link);
+
     class ScratchFolder
     {
     public:
