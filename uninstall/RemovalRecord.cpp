@@ -1,6 +1,6 @@
 #include "uninstall/RemovalRecord.h"
 
-#include "platform/PathName.h"
+#include "platform/AnsiText.h"
 
 namespace
 {
@@ -10,18 +10,37 @@ namespace
     }
 }
 
+long RemovalRecord::IndexOf (ItemKind kind, std::string const & name, std::vector<wchar_t> const & wide) const
+{
+    for (std::size_t i = 0; i < _items.size (); ++i)
+    {
+        if (_items [i].kind != kind)
+            continue;
+        std::vector<wchar_t> const & other = _wideNames [i];
+        bool const same = wide.empty () || other.empty ()
+                              ? _items [i].name == name
+                              : ::CompareStringOrdinal (wide.data (), static_cast<int> (wide.size () - 1), other.data (),
+                                                        static_cast<int> (other.size () - 1), TRUE) == CSTR_EQUAL;
+        if (same)
+            return static_cast<long> (i);
+    }
+    return -1;
+}
+
 void RemovalRecord::Add (ItemKind kind, std::string const & name, ItemState state, DWORD error)
 {
-    for (RemovalItem & item : _items)
+    std::vector<wchar_t> wide = ToWide (name.c_str ());
+    long const at = IndexOf (kind, name, wide);
+    if (at < 0)
     {
-        if (item.kind != kind || !IsSamePath (item.name, name))
-            continue;
-        item.state = state;
-        if (error != 0 || IsGone (state))
-            item.error = error;
+        _items.push_back ({ kind, name, state, error });
+        _wideNames.push_back (std::move (wide));
         return;
     }
-    _items.push_back ({ kind, name, state, error });
+    RemovalItem & item = _items [static_cast<std::size_t> (at)];
+    item.state = state;
+    if (error != 0 || IsGone (state))
+        item.error = error;
 }
 
 void RemovalRecord::Recheck (ItemKind kind, std::string const & name, bool present)
@@ -38,12 +57,8 @@ void RemovalRecord::Recheck (ItemKind kind, std::string const & name, bool prese
 
 RemovalItem const * RemovalRecord::Find (ItemKind kind, std::string const & name) const
 {
-    for (RemovalItem const & item : _items)
-    {
-        if (item.kind == kind && IsSamePath (item.name, name))
-            return &item;
-    }
-    return nullptr;
+    long const at = IndexOf (kind, name, ToWide (name.c_str ()));
+    return at < 0 ? nullptr : &_items [static_cast<std::size_t> (at)];
 }
 
 std::vector<RemovalItem> RemovalRecord::InState (ItemState state) const

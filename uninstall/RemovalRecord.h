@@ -50,7 +50,13 @@ public:
     bool HasRemainder () const noexcept { return Has (ItemState::Left); }
 
 private:
+    // The position of the item of that kind and name; -1 when there is none.
+    long IndexOf (ItemKind kind, std::string const & name, std::vector<wchar_t> const & wide) const;
+
     std::vector<RemovalItem> _items;
+    // Each item's name in UTF-16, converted once: names are compared as the
+    // file system compares them, letter case ignored in every script.
+    std::vector<std::vector<wchar_t>> _wideNames;
 };
 
 // For log lines: "file", "folder", "shortcut", "key", "value"; "removed",

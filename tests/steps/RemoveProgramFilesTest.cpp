@@ -153,13 +153,7 @@ TEST_F (ProgramFiles, EachItemIsRecorded)
     RemoveProgramFiles (nullptr, _record);
     ::CloseHandle (file);
 
-    struct Case
-    {
-        ItemKind kind;
-        std::string name;
-        ItemState state;
-        DWORD error;
-    } const cases [] = {
+    StepsKit::ExpectRecorded (_record, {
         { ItemKind::File, _program + "\\" + ProgramFolderFiles [0], ItemState::Removed, 0 },
         { ItemKind::File, _program + "\\" + ProgramFolderFiles [1], ItemState::AlreadyAbsent, 0 },
         { ItemKind::File, held, ItemState::Left, ERROR_SHARING_VIOLATION },
@@ -167,15 +161,7 @@ TEST_F (ProgramFiles, EachItemIsRecorded)
         { ItemKind::Folder, _program + "\\Tutorial", ItemState::AlreadyAbsent, 0 },
         { ItemKind::Folder, _program + "\\Images", ItemState::Removed, 0 },
         { ItemKind::Folder, _catalog, ItemState::Removed, 0 },
-    };
-    for (Case const & c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        RemovalItem const * item = _record.Find (c.kind, c.name);
-        ASSERT_NE (nullptr, item);
-        EXPECT_STREQ (StateName (c.state), StateName (item->state));
-        EXPECT_EQ (c.error, item->error);
-    }
+    });
     // The uninstaller's own file is never an item of this step.
     EXPECT_EQ (nullptr, _record.Find (ItemKind::File, _program + "\\Uninstall.exe"));
     // Nothing of a missing catalog is an error.

@@ -211,13 +211,7 @@ TEST_F (RegistryEntries, DeniedMachineEntriesDoNotStopTheOthers)
         RemoveAll ();
         EXPECT_EQ (0u, ::GetLastError ());
     }
-    struct Case
-    {
-        ItemKind kind;
-        std::string name;
-        ItemState state;
-        DWORD error;
-    } const cases [] = {
+    ExpectRecorded (_record, {
         { ItemKind::RegistryKey, std::string ("HKEY_LOCAL_MACHINE\\") + AppPathsEntry, ItemState::Left,
           ERROR_ACCESS_DENIED },
         { ItemKind::RegistryKey, std::string ("HKEY_LOCAL_MACHINE\\") + ProductKey, ItemState::Left,
@@ -226,15 +220,7 @@ TEST_F (RegistryEntries, DeniedMachineEntriesDoNotStopTheOthers)
         { ItemKind::RegistryKey, std::string ("HKEY_CURRENT_USER\\") + ProductKey, ItemState::Removed, 0 },
         { ItemKind::RegistryValue, std::string ("HKEY_LOCAL_MACHINE\\") + SccInstalled + " [Quorvance Vantrel]",
           ItemState::Removed, 0 },
-    };
-    for (Case const & c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        RemovalItem const * item = _record.Find (c.kind, c.name);
-        ASSERT_NE (nullptr, item);
-        EXPECT_STREQ (StateName (c.state), StateName (item->state));
-        EXPECT_EQ (c.error, item->error);
-    }
+    });
     // The user's hive is cleaned; the machine's denied keys stay, and with
     // them the Uninstall entry: the product stays listed until it is finished.
     EXPECT_FALSE (KeyExists (HKEY_CURRENT_USER, MakerKey));

@@ -191,30 +191,18 @@ TEST_F (Shortcuts, EachShortcutIsRecorded)
     ShortcutFlags flags;
     RemoveShortcuts (flags, _record);
     ::CloseHandle (file);
-    struct Case
-    {
-        std::string path;
-        ItemState state;
-        DWORD error;
-    } const cases [] = {
-        { _desktop + "\\Vantrel.lnk", ItemState::Removed, 0 },
-        { _desktop + "\\Vantrel Inbox.lnk", ItemState::AlreadyAbsent, 0 },
-        { _startup + "\\Dispatcher.lnk", ItemState::AlreadyAbsent, 0 },
+    ItemKind const link = ItemKind::Shortcut;
+    StepsKit::ExpectRecorded (_record, {
+        { link, _desktop + "\\Vantrel.lnk", ItemState::Removed, 0 },
+        { link, _desktop + "\\Vantrel Inbox.lnk", ItemState::AlreadyAbsent, 0 },
+        { link, _startup + "\\Dispatcher.lnk", ItemState::AlreadyAbsent, 0 },
         // Found by the search: where it was found.
-        { _programs + "\\Moved\\Vantrel.lnk", ItemState::Removed, 0 },
-        { _programs + "\\Moved\\Uninstall.lnk", ItemState::Removed, 0 },
-        { held, ItemState::Left, ERROR_SHARING_VIOLATION },
+        { link, _programs + "\\Moved\\Vantrel.lnk", ItemState::Removed, 0 },
+        { link, _programs + "\\Moved\\Uninstall.lnk", ItemState::Removed, 0 },
+        { link, held, ItemState::Left, ERROR_SHARING_VIOLATION },
         // Found nowhere: under the name it had in the maker's group.
-        { _group + "\\Vantrel Help.lnk", ItemState::AlreadyAbsent, 0 },
-    };
-    for (Case const & c : cases)
-    {
-        SCOPED_TRACE (c.path);
-        RemovalItem const * item = _record.Find (ItemKind::Shortcut, c.path);
-        ASSERT_NE (nullptr, item);
-        EXPECT_STREQ (StateName (c.state), StateName (item->state));
-        EXPECT_EQ (c.error, item->error);
-    }
+        { link, _group + "\\Vantrel Help.lnk", ItemState::AlreadyAbsent, 0 },
+    });
 }
 
 TEST_F (Shortcuts, GroupWithAnotherFileStaysWithoutNotification)
