@@ -84,7 +84,8 @@ namespace
         }
 
         // Everything a full run removes is gone, every foreign item is kept,
-        // the product is no longer listed and no clone is left.
+        // the product is no longer listed and no clone is left; of the clones'
+        // folders only the last run's own stays (until the next restart).
         void ExpectFinished (std::vector<Stage::Item> const & before)
         {
             std::vector<Stage::Item> const after = Stage::TakeReport ();
@@ -92,6 +93,7 @@ namespace
             ExpectAllRemoved (after, true, KeptByForeignItems ());
             EXPECT_FALSE (IsListed ());
             EXPECT_TRUE (WaitUntilNoClones (30000));
+            EXPECT_LE (Stage::CloneFolders ().size (), 1u);
         }
     };
 }

@@ -7,7 +7,6 @@ namespace TestKit
         "Deinstallation completed.\n\nVantrel has been succesfully removed from your computer.";
     // The completion box's added last line, after an empty one.
     char const InUseLine [] = "Some files were in use. They will be removed when you restart your computer.";
-    char const NotRemovedLine [] = "Some files could not be removed. They are in ";   // + folder + "."
     // The completion box when something remains: this, one line per item (at
     // most five, then "and N more."), an empty line and StaysListedLine.
     char const NotCompletedText [] = "Deinstallation not completed.\n\nThese items of Vantrel could not be removed:";
