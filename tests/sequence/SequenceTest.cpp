@@ -266,6 +266,7 @@ TEST_F (Uninstall, FolderThatCannotBeListedIsNamedAndTheUninstallerStays)
     HWND dlg = WaitForDialog (app);
     ASSERT_NE (nullptr, dlg);
     TestKit::PressButton (dlg, 1001);
+    ASSERT_TRUE (TestKit::WaitGone (dlg, Long));
     {
         TestKit::BoxAnswerer answer (Caption, IDOK, Long, app.Id ());
         std::string const head = std::string (TestKit::NotCompletedText) + "\n" + _program + "\\" + HelpFolderName;
@@ -290,6 +291,7 @@ TEST_F (Uninstall, FolderThatCannotBeListedIsNamedAndTheUninstallerStays)
     dlg = WaitForDialog (again);
     ASSERT_NE (nullptr, dlg);
     TestKit::PressButton (dlg, 1001);
+    ASSERT_TRUE (TestKit::WaitGone (dlg, Long));
     ExpectCompletionBox (again);
     EXPECT_EQ (0u, again.ExitCode (Long));
     ExpectAllRemoved ();
@@ -309,6 +311,7 @@ TEST_F (Uninstall, FailureThatEndsTheSequenceIsShown)
     HWND dlg = WaitForDialog (app);
     ASSERT_NE (nullptr, dlg);
     TestKit::PressButton (dlg, 1001);
+    ASSERT_TRUE (TestKit::WaitGone (dlg, Long));
     {
         TestKit::BoxAnswerer answer ("Exception", IDOK, Long, app.Id ());
         TestKit::BoxReport const & box = answer.Result ();
@@ -364,6 +367,7 @@ TEST_P (BrokenCatalog, AsksAndNoRemovesNothing)
     HWND dlg = WaitForDialog (app);
     ASSERT_NE (nullptr, dlg);
     TestKit::PressButton (dlg, 1001);
+    ASSERT_TRUE (TestKit::WaitGone (dlg, Long));
     {
         TestKit::BoxAnswerer answer (Caption, GetParam ().answer, Long, app.Id ());
         TestKit::BoxReport const & box = answer.Result ();
