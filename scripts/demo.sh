@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The uninstaller end to end, as a user meets it:
-#   scripts/demo.sh [build-dir]        (default build/x64)
-# Installs what is missing, builds, prepares the Wine prefix, stages a
-# per-machine Vantrel installation with two live projects the way the product's
-# 32-bit installer leaves it on 64-bit Windows (machine-wide entries in the
-# 32-bit registry view, under Wow6432Node), and removes it
+#   scripts/demo.sh
+# Installs what is missing, builds the shipped Uninstall.exe (built for size
+# and stripped) and the two programs the demo runs beside it (the staging tool
+# and the driver), with the same flags and nothing else, prepares the Wine
+# prefix, stages a per-machine Vantrel installation with two live projects the
+# way the product's 32-bit installer leaves it on 64-bit Windows (machine-wide
+# entries in the 32-bit registry view, under Wow6432Node), and removes it
 # through the system's list of installed programs ("wine uninstaller --remove",
 # which starts the entry's UninstallString). With a working display you answer
 # the dialogs yourself; without one (or with VANTREL_DEMO_AUTO=1) the run goes
@@ -15,14 +17,11 @@
 # afterwards) and names the screenshots *-144dpi.png.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build/x64}
 
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" x64 "$build"
-# The uninstaller staged is the shipped artefact: built for size and stripped.
-"$root/scripts/release.sh" x64
-artefact="$root/build/x64-release/bin/Uninstall.exe"
-build=$(cd "$build" && pwd)
+"$root/scripts/release.sh" x64 --also Stage DemoDriver
+build="$root/build/x64-release"
+artefact="$build/bin/Uninstall.exe"
 bin=$build/bin
 run="$build/wine-run"
 
@@ -44,16 +43,13 @@ restore_dpi() {
 }
 cleanup() { restore_dpi; vantrel_stop_wine; vantrel_stop_xvfb; rm -rf "$work"; }
 trap cleanup EXIT
-vantrel_start_xvfb wm
-vantrel_start_wine "$build/wineprefix"
-
-# On the private display Wine draws the windows' captions and frames itself
-# (the window manager leaves them bare), so that the screenshots show them.
+vantrel_start_xvfb
+# On the private display the programs run in Wine's virtual desktop, as the
+# tests do; on your own display, in windows of their own.
 if [ "$auto" = 1 ]; then
-  "$run" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null
+  vantrel_start_wine "$build/wineprefix"
 else
-  # On your own display your window manager frames the windows.
-  "$run" reg delete 'HKCU\Software\Wine\X11 Driver' /v Decorated /f >/dev/null 2>&1 || true
+  vantrel_start_wine "$build/wineprefix" windows
 fi
 
 if [ -n "$dpi" ]; then

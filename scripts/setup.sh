@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on a Debian machine (as root), once.
 set -euo pipefail
-packages=(cmake make python3 wine wine64 g++-mingw-w64-x86-64 g++-mingw-w64-i686 xvfb openbox googletest x11-utils imagemagick)
+packages=(cmake make python3 wine wine64 g++-mingw-w64-x86-64 g++-mingw-w64-i686 xvfb googletest x11-utils imagemagick)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
