@@ -25,6 +25,7 @@ namespace
     bool RemoveListedFiles (FilePath & folder, char const * const * names, RemovalRecord & record)
     {
         bool allGone = true;
+        bool first = true;
         for (; *names != nullptr; ++names)
         {
             // The uninstaller's own file goes later, by the clone.
@@ -35,7 +36,10 @@ namespace
             ItemState const state = StateAfter (error);
             record.Add (ItemKind::File, path, state, state == ItemState::Left ? error : 0);
             allGone = allGone && state != ItemState::Left;
-            MarkStep ("program file");
+            // Once a folder, amid its files.
+            if (first)
+                MarkStep ("program file");
+            first = false;
         }
         return allGone;
     }

@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P (
                      KillPoint { "AfterClosingThePrograms", "running programs closed" },
                      KillPoint { "WithTheCloneSuspended", "clone ready" },
                      KillPoint { "AfterTheFirstProgramFile", "program file#1" },
-                     KillPoint { "AmidTheHelpPages", "program file#12" },
+                     KillPoint { "AmidTheHelpPages", "program file#2" },
                      KillPoint { "AfterHelp", "sub-folder#1" },
                      KillPoint { "AfterImages", "sub-folder#3" },
                      KillPoint { "BeforeTheCatalog", "catalog" },

@@ -1,6 +1,6 @@
 // The test build's step marks: the program ends itself at the mark that the
 // environment variable VANTREL_KILL_AT names ("name", or "name#k" for its k-th
-// time), with TerminateProcess, as a crash or the Task Manager ends it:
+// time: "program file" comes once a folder, after its first file), with TerminateProcess, as a crash or the Task Manager ends it:
 // nothing of the program runs after it, no destructor, no clean-up.
 #include <windows.h>
 
