@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "catalog/Installation.h"
 #include "platform/File.h"
 #include "platform/Folder.h"
 #include "platform/Link.h"
@@ -52,12 +53,31 @@ void CloneJob::DeleteUninstaller ()
         ::Sleep (100);
 }
 
+bool CloneJob::IsStillInstalled ()
+{
+    try
+    {
+        return FindInstallation (_programFolder.GetDir ()).found;
+    }
+    catch (...)
+    {
+        // When the registry cannot be read, nothing is deleted.
+        ::SetLastError (0);
+        return true;
+    }
+}
+
 void CloneJob::Run ()
 {
     bool parentEnded = WaitForParent ();
     _parent.Reset ();
     ::SetLastError (0);
     if (!parentEnded || _programFolder.IsEmpty ())
+        return;
+    // While the registry still records an installation in this folder, the
+    // uninstall is not finished (it was cut short, or something remains):
+    // Uninstall.exe stays, so that it can be run again.
+    if (IsStillInstalled ())
         return;
     DeleteUninstaller ();
     try

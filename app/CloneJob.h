@@ -1,7 +1,9 @@
 #pragma once
 // Clone mode: the work of Clone.exe. It waits until the uninstaller that started
 // it has ended, deletes Uninstall.exe from the program folder and removes the
-// folder when it is empty. It shows nothing.
+// folder when it is empty. It shows nothing. While a product key or the
+// Uninstall entry still names the folder, the uninstall is not finished, and
+// Uninstall.exe stays for the next run.
 #include <windows.h>
 
 #include "platform/FilePath.h"
@@ -35,6 +37,8 @@ private:
     // started by a run of its own that waits for it to end and so ends a
     // moment after it: the run that asked for administrator rights.
     void DeleteUninstaller ();
+    // A product key or the Uninstall entry names the program folder.
+    bool IsStillInstalled ();
 
     HANDLE _token;                // as read; not ours until it proves to be a process handle
     Win::KernelHandle _parent;    // the verified parent handle, closed after the wait

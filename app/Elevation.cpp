@@ -9,6 +9,7 @@
 #include "errors/Exception.h"
 #include "errors/MessageOutput.h"
 #include "platform/ArgumentQuote.h"
+#include "platform/Handle.h"
 
 char const ElevatedMarker [] = "/elevated";
 

@@ -110,6 +110,23 @@ int MessageOutput::Prompt (char const * text, PromptStyle const & style, HWND ow
     }
 }
 
+std::string ExceptionDetails (Win::Exception const & e)
+{
+    Msg text;
+    text << e.GetText ();
+    if (e.GetError () != 0)
+    {
+        // A code the system has no text for still gets its line, standing alone.
+        SystemMessage sys (e.GetError ());
+        text << "\nSystem tells us: ";
+        if (sys.Text () != nullptr)
+            text << sys.Text ();
+    }
+    if (e.GetObjectName () [0] != '\0')
+        text << "\n" << e.GetObjectName ();
+    return text.c_str ();
+}
+
 void ReportException (Win::Exception const & e, HWND owner, char const * heading,
                       char const * title, UINT style) noexcept
 {
@@ -118,17 +135,7 @@ void ReportException (Win::Exception const & e, HWND owner, char const * heading
     try
     {
         Msg text;
-        text << heading << " problem: " << e.GetText ();
-        if (e.GetError () != 0)
-        {
-            // A code the system has no text for still gets its line, standing alone.
-            SystemMessage sys (e.GetError ());
-            text << "\nSystem tells us: ";
-            if (sys.Text () != nullptr)
-                text << sys.Text ();
-        }
-        if (e.GetObjectName () [0] != '\0')
-            text << "\n" << e.GetObjectName ();
+        text << heading << " problem: " << ExceptionDetails (e);
         ::MessageBoxA (owner, text.c_str (), title, style);
     }
     catch (...)

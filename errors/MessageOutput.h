@@ -3,6 +3,8 @@
 // Reporting never throws.
 #include <windows.h>
 
+#include <string>
+
 namespace Win { class Exception; }
 
 // The look of a question: an MB_ button set, the default answer (IDYES, ...) and an MB_ICON value.
@@ -41,7 +43,11 @@ private:
     static bool _verbose;
 };
 
-// Composes "<heading> problem: <message>[\nSystem tells us: <text>][\n<object>]" and shows it.
+// An exception's own lines, as every box shows them: "<message>[\nSystem tells
+// us: <text>][\n<object>]". May throw std::bad_alloc.
+std::string ExceptionDetails (Win::Exception const & e);
+
+// Composes "<heading> problem: " and the exception's details, and shows it.
 void ReportException (Win::Exception const & e, HWND owner, char const * heading,
                       char const * title, UINT style) noexcept;
 

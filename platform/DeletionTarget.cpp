@@ -11,12 +11,6 @@
 
 namespace
 {
-    bool IsAbsolute (char const * path)
-    {
-        PathShape shape = ClassifyPath (path);
-        return shape == PathShape::DriveAbsolute || shape == PathShape::Unc;
-    }
-
     void AddFolder (std::vector<std::string> & folders, wchar_t const * path)
     {
         std::string ansi = ToAnsi (path);
@@ -84,10 +78,10 @@ bool ResolveDeletionTarget (char const * path, std::string & target) noexcept
     try
     {
         target.clear ();
-        if (!IsAbsolute (path) || HasWildcard (path))
+        if (!IsAbsolutePath (path) || HasWildcard (path))
             return false;
         target = CanonicalPath (path);
-        if (target.empty () || !IsAbsolute (target.c_str ()) || IsBareRoot (target.c_str ())
+        if (target.empty () || !IsAbsolutePath (target.c_str ()) || IsBareRoot (target.c_str ())
             || HasWildcard (target.c_str ()))
             return false;
         for (std::string const & folder : SystemFolders ())

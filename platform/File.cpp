@@ -62,6 +62,24 @@ bool File::DeleteNoEx (char const * path) noexcept
     return deleted;
 }
 
+DWORD File::TryDelete (char const * path) noexcept
+{
+    DWORD error = ERROR_SUCCESS;
+    DWORD attr = ::GetFileAttributesA (path);
+    if (attr == INVALID_FILE_ATTRIBUTES)
+    {
+        error = ::GetLastError ();
+    }
+    else
+    {
+        ::SetFileAttributesA (path, attr & ~FILE_ATTRIBUTE_READONLY);
+        if (!::DeleteFileA (path))
+            error = ::GetLastError ();
+    }
+    ::SetLastError (0);
+    return error;
+}
+
 bool File::DeleteAtRestart (char const * path) noexcept
 {
     // A null new name means delete; the request goes into the registry value

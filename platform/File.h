@@ -35,6 +35,15 @@ public:
     static void Delete (char const * path);
     // Never throws; a missing path counts as deleted. The last error is 0 afterwards.
     static bool DeleteNoEx (char const * path) noexcept;
+    // Deletes a file, its read-only attribute cleared first, and tells how it
+    // went: 0 when it was deleted, ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND
+    // when there was nothing to delete, else the system's error code. Never
+    // throws; the last error is 0 afterwards.
+    static DWORD TryDelete (char const * path) noexcept;
+    static bool IsNotFound (DWORD error) noexcept
+    {
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    }
     static void Copy (char const * from, char const * to);
     // Asks the system to delete a file, or an empty folder, at the next restart
     // (MOVEFILE_DELAY_UNTIL_REBOOT; requests are carried out in the order made).

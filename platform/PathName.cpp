@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/AnsiText.h"
 #include "platform/FilePath.h"
 
 namespace
@@ -52,4 +53,17 @@ std::string CanonicalPath (char const * path)
     while (canonical.size () > 3 && FilePath::IsSeparator (canonical.back ()))
         canonical.pop_back ();
     return canonical;
+}
+
+bool IsSamePath (std::string const & a, std::string const & b)
+{
+    if (a.empty () || b.empty ())
+        return false;
+    std::vector<wchar_t> const wideA = ToWide (a.c_str ());
+    std::vector<wchar_t> const wideB = ToWide (b.c_str ());
+    if (wideA.empty () || wideB.empty ())
+        return false;
+    // The lengths without the terminating zeros.
+    return ::CompareStringOrdinal (wideA.data (), static_cast<int> (wideA.size () - 1), wideB.data (),
+                                   static_cast<int> (wideB.size () - 1), TRUE) == CSTR_EQUAL;
 }

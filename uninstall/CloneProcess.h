@@ -12,6 +12,11 @@
 // uninstaller starts, and a copy still held by a clone of an earlier run is
 // never in the way. The emptied folder is scheduled
 // for removal at the next restart where the system allows it.
+//
+// Until it is let go, the clone belongs to a job that ends it when the job's
+// last handle closes: an uninstaller ended from outside (a crash, the Task
+// Manager) takes its suspended clone with it, instead of leaving a process
+// that waits for ever and holds its copy.
 #include <windows.h>
 
 #include <string>
@@ -32,7 +37,7 @@ class CloneProcess
 public:
     // Reads the program folder from the product's registry key.
     CloneProcess ();
-    // Resumes the clone when one was created, also while an exception passes.
+    // Lets the clone go when one was created, also while an exception passes.
     ~CloneProcess ();
     CloneProcess (CloneProcess const &) = delete;
     CloneProcess & operator= (CloneProcess const &) = delete;
@@ -40,7 +45,13 @@ public:
     // Copies, opens and starts the clone suspended. Without an Uninstall.exe in
     // the program folder there is nothing to remove: no clone is made.
     void Start ();
+    // Resumes the clone and takes it out of the job's reach: from now on it
+    // outlives this process, waits for its end, and then does its work. Once.
+    void Release () noexcept;
     bool IsCreated () const noexcept { return _created; }
+    // The job that ends the clone with this process; none when the system
+    // refused one (the clone then runs all the same).
+    bool IsInJob () const noexcept { return _job.IsValid (); }
     // The folder made for the copy; empty until Start has made one.
     std::string const & GetCopyFolder () const noexcept { return _copyFolder; }
 
@@ -53,6 +64,8 @@ private:
     // Closing the delete-on-close handle first lets the copy go even while open.
     // The emptied folder goes with it.
     void DeleteCopy (char const * copyPath);
+    // Puts the suspended clone into a job that kills it on close.
+    void HoldInJob () noexcept;
 
     FilePath _programFolder;
     TempPath _tempFolder;
@@ -61,5 +74,7 @@ private:
     Win::KernelHandle _self;        // this process, for waiting and querying, inherited by the clone
     Win::KernelHandle _cloneProcess;
     Win::KernelHandle _cloneThread;
+    Win::KernelHandle _job;
     bool _created = false;
+    bool _released = false;
 };

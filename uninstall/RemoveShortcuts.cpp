@@ -31,20 +31,20 @@ namespace
     }
 }
 
-void RemoveShortcuts (ShortcutFlags & flags)
+void RemoveShortcuts (ShortcutFlags & flags, RemovalRecord & record)
 {
     FilePath desktopPath;
     ShellFolder desktop (CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_DESKTOPDIRECTORY);
     if (desktop.GetPath (desktopPath))
     {
-        File::DeleteNoEx (desktopPath.GetFilePath (MainShortcut));
-        File::DeleteNoEx (desktopPath.GetFilePath (InboxShortcut));
+        RemoveShortcut (desktopPath.GetFilePath (MainShortcut), record);
+        RemoveShortcut (desktopPath.GetFilePath (InboxShortcut), record);
     }
 
     FilePath startupPath;
     ShellFolder startup (CSIDL_COMMON_STARTUP, CSIDL_STARTUP);
     if (startup.GetPath (startupPath))
-        File::DeleteNoEx (startupPath.GetFilePath (DispatcherShortcut));
+        RemoveShortcut (startupPath.GetFilePath (DispatcherShortcut), record);
 
     FilePath folder;
     ShellFolder programs (CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS);
@@ -62,7 +62,7 @@ void RemoveShortcuts (ShortcutFlags & flags)
             char const * path = folder.GetFilePath (shortcut.name);
             if (File::Exists (path))
             {
-                File::DeleteNoEx (path);
+                RemoveShortcut (path, record);
                 flags.*shortcut.flag = true;
             }
         }
@@ -78,6 +78,13 @@ void RemoveShortcuts (ShortcutFlags & flags)
     {
         folder.DirUp ();
         ProductShortcutTest test (group, ProgramFolderForSearch ());
-        FindShortcuts (folder, flags, test);
+        FindShortcuts (folder, flags, test, &record);
+    }
+    // Not found anywhere: gone before this run.
+    FilePath groupPath (group);
+    for (GroupShortcut const & shortcut : GroupShortcuts)
+    {
+        if (!(flags.*shortcut.flag))
+            record.Add (ItemKind::Shortcut, groupPath.GetFilePath (shortcut.name), ItemState::AlreadyAbsent);
     }
 }

@@ -7,6 +7,7 @@
 
 #include "CatalogWriter.h"
 #include "ProductKeyScratch.h"
+#include "catalog/Installation.h"
 #include "catalog/ProjectCheck.h"
 #include "errors/Exception.h"
 #include "support/Links.h"
@@ -14,19 +15,24 @@
 
 namespace
 {
-    // The hive is decided once per process: every case keeps a program folder
-    // under HKEY_CURRENT_USER, so the decision is always the per-user key.
+    char const ProgramFolder [] = "C:\\Program Files\\Vantrel";
+
+    // A per-user installation in ProgramFolder, as an uninstaller run from there finds it.
     class ProjectCheck : public ::testing::Test
     {
     protected:
         ProjectCheck () : _folder ("catalog-check")
         {
-            CatalogTests::ProductKeys::Set (HKEY_CURRENT_USER, "ProgramPath", "C:\\Program Files\\Vantrel");
+            CatalogTests::ProductKeys::Set (HKEY_CURRENT_USER, "ProgramPath", ProgramFolder);
+            SetRunningFolderForTest (ProgramFolder);
         }
+        ~ProjectCheck () { SetRunningFolderForTest (""); }
 
+        // The installation is decided once per run: each new catalog folder is a new run.
         void SetCatalogPath (std::string const & path)
         {
             CatalogTests::ProductKeys::Set (HKEY_CURRENT_USER, "CatalogPath", path);
+            SetRunningFolderForTest (ProgramFolder);
         }
         std::string Catalog () const { return _folder / "Catalog"; }
 

@@ -19,6 +19,7 @@
 #include "platform/PrivateFolder.h"
 #include "platform/TempPath.h"
 #include "app/CloneJob.h"
+#include "catalog/Installation.h"
 #include "errors/Exception.h"
 #include "support/ChildProcess.h"
 #include "support/CloneCopies.h"
@@ -110,6 +111,20 @@ namespace
     {
         std::string line = CloneCommandLine (h, FilePath ("X:\\f"));
         return line.substr (0, 10);
+    }
+
+    // The child routines play the uninstaller run from the program folder that
+    // the per-user product key names.
+    void RunFromTheRecordedProgramFolder ()
+    {
+        std::string folder = TestKit::ReadValue (HKEY_CURRENT_USER, "Software\\Quorvance\\Vantrel", "ProgramPath");
+        SetRunningFolderForTest (folder.c_str ());
+    }
+
+    // What the registry step does before the clone is let go: the installation is no longer recorded.
+    void RemoveTheProductKey ()
+    {
+        TestKit::DeleteKeyTree (HKEY_CURRENT_USER, "Software\\Quorvance");
     }
 
     // An inheritable handle of a process of our own, opened as the uninstaller opens itself.
@@ -318,6 +333,44 @@ TEST_F (CloneMode, UninstallerStillInUseAMomentLongerIsDeletedWhenFree)
     EXPECT_FALSE (TestKit::PathExists (Folder ()));
 }
 
+TEST_F (CloneMode, KeepsTheUninstallerWhileTheInstallationIsRecorded)
+{
+    char const UninstallEntry [] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vantrel";
+    struct Case
+    {
+        char const * name;
+        HKEY hive;
+        char const * key;
+        char const * value;
+        std::string data;
+        bool kept;
+    } const cases [] = {
+        { "per-user product key", HKEY_CURRENT_USER, "Software\\Quorvance\\Vantrel", "ProgramPath", Folder (), true },
+        { "machine product key", HKEY_LOCAL_MACHINE, "Software\\Quorvance\\Vantrel", "ProgramPath", Folder () + "\\",
+          true },
+        { "Uninstall entry", HKEY_LOCAL_MACHINE, UninstallEntry, "UninstallString",
+          "\"" + Folder () + "\\Uninstall.exe\"", true },
+        { "a key naming another folder", HKEY_CURRENT_USER, "Software\\Quorvance\\Vantrel", "ProgramPath",
+          "C:\\Elsewhere", false },
+    };
+    for (Case const & c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TestKit::WriteFile (Uninstaller (), "not a program");
+        TestKit::SetStringValue (c.hive, c.key, c.value, c.data.c_str ());
+        TestKit::ChildProcess parent = TestKit::ChildProcess::Self ("sleep");
+        Win::KernelHandle handle = InheritableProcessHandle (parent.Id ());
+        parent.Terminate ();
+        CloneRun run (Hex8 (handle.Get ()) + " \"" + Folder () + "\"");
+        ASSERT_TRUE (run.Started ());
+        ASSERT_TRUE (run.EndsWithin (30000));
+        EXPECT_EQ (c.kept, TestKit::PathExists (Uninstaller ()));
+        TestKit::DeleteKeyTree (c.hive, c.key);
+        TestKit::DeleteKeyTree (HKEY_CURRENT_USER, ProductKeyPath);
+        TestKit::DeleteKeyTree (HKEY_LOCAL_MACHINE, ProductKeyPath);
+    }
+}
+
 TEST_F (CloneMode, DecimalHandleAndAFolderThatKeepsOtherFiles)
 {
     TestKit::WriteFile (_folder / "Readme.txt", "kept", true);
@@ -354,18 +407,21 @@ TEST_F (CloneMode, RootFolderArrivesAsItsDrive)
 // (by leaving the scope normally or by an exception) and ends a little later.
 static TestKit::ChildRegistration uninstaller ("uninstaller", [] (int argc, char ** argv) -> int {
     bool raise = argc > 0 && std::string (argv [0]) == "throw";
+    RunFromTheRecordedProgramFolder ();
     int result = 0;
     try
     {
         CloneProcess clone;
         clone.Start ();
         result = clone.IsCreated () ? 1 : 2;
+        result += clone.IsInJob () ? 0 : 100;
         TestKit::ReadySignal::Raise (StartedEvent);
         HANDLE go = ::OpenEventA (SYNCHRONIZE, FALSE, GoEvent);
         ::WaitForSingleObject (go, 60000);
         ::CloseHandle (go);
         if (raise)
             throw Win::Exception ("Internal error: Cannot locate system folder Programs");
+        RemoveTheProductKey ();
     }
     catch (Win::Exception const &)
     {
@@ -422,9 +478,18 @@ TEST_P (CloneLifeCycle, CloneRemovesTheUninstallerAfterItEnds)
     ::Sleep (700);
     EXPECT_TRUE (TestKit::PathExists (uninstall));
     EXPECT_EQ (raise ? 11u : 1u, child.ExitCode (30000));
-    EXPECT_TRUE (WaitUntilGone (uninstall, 30000));
-    EXPECT_TRUE (WaitUntilGone (_folder.Path (), 10000));
     EXPECT_TRUE (WaitUntilGone (copies [0], 30000));
+    if (raise)
+    {
+        // The sequence ended early: the product key still records the
+        // installation, and Uninstall.exe stays for the next run.
+        EXPECT_TRUE (TestKit::PathExists (uninstall));
+    }
+    else
+    {
+        EXPECT_TRUE (WaitUntilGone (uninstall, 30000));
+        EXPECT_TRUE (WaitUntilGone (_folder.Path (), 10000));
+    }
     EXPECT_EQ ("planted", TestKit::ReadFile (ClonePath ()));
     TestKit::RemoveTree (ClonePath ());
 }
@@ -493,6 +558,7 @@ INSTANTIATE_TEST_SUITE_P (
     [] (::testing::TestParamInfo<FolderCase> const & info) { return std::string (info.param.name); });
 
 static TestKit::ChildRegistration noSource ("no-source", [] (int, char **) -> int {
+    RunFromTheRecordedProgramFolder ();
     CloneProcess clone;
     clone.Start ();
     return clone.IsCreated () ? 1 : 0;
@@ -517,6 +583,7 @@ TEST_F (NoClone, WithoutUninstallExeInTheProgramFolder)
 static TestKit::ChildRegistration describeFolder ("describe-folder", [] (int argc, char ** argv) -> int {
     if (argc < 1)
         return 2;
+    RunFromTheRecordedProgramFolder ();
     CloneProcess clone;
     clone.Start ();
     if (!clone.IsCreated ())
@@ -642,52 +709,61 @@ TEST (PrivateFolder, AnExistingFolderIsNeverTakenOver)
 }
 
 // Makes the clone and then waits to be ended, as an uninstaller killed from the
-// Task Manager before it let its clone go: the clone stays suspended, holding its copy.
-static TestKit::ChildRegistration killedUninstaller ("killed-uninstaller", [] (int, char **) -> int {
+// Task Manager before it let its clone go. With "release": after it let it go.
+static TestKit::ChildRegistration killedUninstaller ("killed-uninstaller", [] (int argc, char ** argv) -> int {
+    RunFromTheRecordedProgramFolder ();
     CloneProcess clone;
     clone.Start ();
+    if (argc > 0 && std::string (argv [0]) == "release")
+    {
+        RemoveTheProductKey ();
+        clone.Release ();
+    }
     TestKit::ReadySignal::Raise (StartedEvent);
     ::Sleep (60000);
     return 0;
 });
 
-TEST_F (CloneLifeCycle, CopyHeldByTheCloneOfAKilledRunDoesNotStopTheNextRun)
+TEST_F (CloneLifeCycle, KilledUninstallerTakesItsSuspendedCloneAlong)
 {
     std::string uninstall = _folder / "Uninstall.exe";
     ASSERT_TRUE (::CopyFileA (UninstallerExe ().c_str (), uninstall.c_str (), FALSE));
-    std::vector<DWORD> leftovers;
+    std::vector<DWORD> clones;
+    std::string copy;
     {
         TestKit::ReadySignal started (StartedEvent);
         TestKit::ChildProcess killed = TestKit::ChildProcess::Self ("killed-uninstaller");
         ASSERT_TRUE (started.Wait (30000));
-        leftovers = ChildrenOf (killed.Id ());
+        clones = ChildrenOf (killed.Id ());
+        ASSERT_EQ (1u, TestKit::CloneCopies ().size ());
+        copy = TestKit::CloneCopies () [0];
         killed.Terminate ();
     }
-    ASSERT_EQ (1u, leftovers.size ()) << "the suspended clone of the killed run";
-    ASSERT_EQ (1u, TestKit::CloneCopies ().size ());
-    std::string const held = TestKit::CloneCopies () [0];
-
-    HANDLE go = ::CreateEventA (nullptr, TRUE, FALSE, GoEvent);
-    TestKit::ReadySignal started (StartedEvent);
-    TestKit::ChildProcess child = TestKit::ChildProcess::Self ("uninstaller");
-    ASSERT_TRUE (started.Wait (30000));
-    ::SetEvent (go);
-    ::CloseHandle (go);
-    EXPECT_EQ (1u, child.ExitCode (30000)) << "the second run made its clone";
-    EXPECT_TRUE (WaitUntilGone (uninstall, 30000));
-    EXPECT_TRUE (TestKit::PathExists (held));
-
-    // The leftover is ours (started by our child): end it, and its copy goes.
-    for (DWORD id : leftovers)
+    ASSERT_EQ (1u, clones.size ()) << "the suspended clone";
+    // No clone waits for ever: it went with its uninstaller, and its copy with it.
+    Win::KernelHandle process (::OpenProcess (SYNCHRONIZE, FALSE, clones [0]));
+    if (process)
     {
-        Win::KernelHandle process (::OpenProcess (PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
-        if (process)
-        {
-            ::TerminateProcess (process.Get (), 1);
-            ::WaitForSingleObject (process.Get (), 10000);
-        }
+        EXPECT_EQ (WAIT_OBJECT_0, ::WaitForSingleObject (process.Get (), 10000));
     }
-    EXPECT_TRUE (WaitUntilGone (held, 10000));
+    EXPECT_TRUE (WaitUntilGone (copy, 10000));
+    // It never ran: Uninstall.exe is where it was.
+    EXPECT_TRUE (TestKit::PathExists (uninstall));
+}
+
+TEST_F (CloneLifeCycle, CloneLetGoOutlivesItsUninstaller)
+{
+    std::string uninstall = _folder / "Uninstall.exe";
+    ASSERT_TRUE (::CopyFileA (UninstallerExe ().c_str (), uninstall.c_str (), FALSE));
+    {
+        TestKit::ReadySignal started (StartedEvent);
+        TestKit::ChildProcess killed = TestKit::ChildProcess::Self ("killed-uninstaller", "release");
+        ASSERT_TRUE (started.Wait (30000));
+        killed.Terminate ();
+    }
+    // Out of the job's reach, it did its work once the uninstaller had ended.
+    EXPECT_TRUE (WaitUntilGone (uninstall, 30000));
+    EXPECT_TRUE (TestKit::WaitUntilNoCloneCopies (30000));
 }
 
 // ---------------------------------------------------------------- start failures
@@ -706,6 +782,7 @@ static TestKit::ChildRegistration startOnce ("start-once", [] (int argc, char **
         for (char const * name : { "TMP", "TEMP", "USERPROFILE" })
             ::SetEnvironmentVariableA (name, tooLong.c_str ());
     }
+    RunFromTheRecordedProgramFolder ();
     std::string result;
     bool created = false;
     try

@@ -19,6 +19,7 @@
 #include "support/RestartList.h"
 #include "support/ScratchFolder.h"
 #include "support/ScratchKey.h"
+#include "support/SystemReason.h"
 #include "support/UninstallerTexts.h"
 #include "support/WindowProbe.h"
 #include "uninstall/InstalledFiles.h"
@@ -140,8 +141,10 @@ namespace
         void LetGo () { _holder.reset (); }
 
         // Answers "Yes, Remove Vantrel" and gives the completion box's text;
-        // the uninstaller has then ended and its clone has done its part.
-        std::string Uninstall ()
+        // the uninstaller has then ended and its clone has done its part: it
+        // removed Uninstall.exe when the uninstall finished, and kept it otherwise.
+        // A catalog left without its database is asked about: answered Yes.
+        std::string Uninstall (bool finishes = true, bool catalogQuestion = false)
         {
             TestKit::ChildProcess app (Uninstaller (), "");
             HWND dlg = TestKit::WaitForWindow (Caption, Long, "#32770", app.Id ());
@@ -150,6 +153,11 @@ namespace
             TestKit::PressButton (dlg, 1001);
             if (!TestKit::WaitGone (dlg, Long))
                 return "(dialog stays)";
+            if (catalogQuestion)
+            {
+                TestKit::BoxAnswerer question (Caption, IDYES, Long, app.Id ());
+                EXPECT_EQ (0u, question.Result ().text.find (TestKit::UnreadableCatalogText)) << question.Result ().text;
+            }
             std::string text = "(no box)";
             {
                 TestKit::BoxAnswerer answer (Caption, IDOK, Long, app.Id ());
@@ -157,8 +165,11 @@ namespace
                     text = answer.Result ().text;
             }
             EXPECT_EQ (0u, app.ExitCode (Long));
-            EXPECT_TRUE (WaitUntilGone (Uninstaller (), Long));
             EXPECT_TRUE (TestKit::WaitUntilNoCloneCopies (Long));
+            if (finishes)
+                EXPECT_TRUE (WaitUntilGone (Uninstaller (), Long));
+            else
+                EXPECT_TRUE (TestKit::PathExists (Uninstaller ()));
             return text;
         }
 
@@ -272,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P (
                    false }),
     [] (::testing::TestParamInfo<HeldCase> const & info) { return std::string (info.param.name); });
 
-TEST_F (InUse, RefusedRequestNamesTheFolder)
+TEST_F (InUse, RefusedRequestNamesWhatRemainsAndKeepsTheUninstaller)
 {
     // The system keeps its list as REG_MULTI_SZ and refuses to add to a value of
     // another type, as it refuses a user without administrator rights.
@@ -280,22 +291,52 @@ TEST_F (InUse, RefusedRequestNamesTheFolder)
     TestKit::SetValue (HKEY_LOCAL_MACHINE, SessionManager, PendingValue, REG_DWORD, &junk, sizeof (junk));
     std::string const held = _program + "\\" + ProgramFolderFiles [0];
     Hold ({ held });
-    EXPECT_EQ (Completion (TestKit::NotRemovedLine + _program + "."), Uninstall ());
+    EXPECT_EQ (std::string (TestKit::NotCompletedText) + "\n" + TestKit::RemainderLine (held, ERROR_SHARING_VIOLATION) +
+                   "\n" + _program + "\n\n" + TestKit::StaysListedLine,
+               Uninstall (false));
     EXPECT_TRUE (TestKit::PathExists (held));
     DWORD type = 0;
     EXPECT_EQ (std::string (reinterpret_cast<char const *> (&junk), sizeof (junk)),
                TestKit::ReadValue (HKEY_LOCAL_MACHINE, SessionManager, PendingValue, &type));
     EXPECT_EQ (static_cast<DWORD> (REG_DWORD), type);
+    // No Uninstall entry here: the product key is the installation's only
+    // record, and stays for the next run.
+    EXPECT_TRUE (TestKit::KeyExists (HKEY_CURRENT_USER, ProductKey));
+    EXPECT_FALSE (TestKit::PathExists (_catalog));
+
+    // Once the file is let go, the next run finishes.
+    LetGo ();
+    TestKit::ClearPendingDeletions ();
+    EXPECT_EQ (Completion (""), Uninstall ());
+    EXPECT_FALSE (TestKit::PathExists (_program));
+    EXPECT_FALSE (TestKit::KeyExists (HKEY_CURRENT_USER, ProductKey));
 }
 
-TEST_F (InUse, RefusedRequestsNameEachFolderOnALine)
+TEST_F (InUse, RefusedRequestsNameEachItemOnALine)
 {
     DWORD const junk = 1;
     TestKit::SetValue (HKEY_LOCAL_MACHINE, SessionManager, PendingValue, REG_DWORD, &junk, sizeof (junk));
-    Hold ({ _program + "\\" + ProgramFolderFiles [0], _catalog + "\\Outbox\\note.msg" });
-    EXPECT_EQ (Completion (TestKit::NotRemovedLine + _program + ".\n" + TestKit::NotRemovedLine + _catalog + "."),
-               Uninstall ());
+    std::string const held = _program + "\\" + ProgramFolderFiles [0];
+    Hold ({ held, _catalog + "\\Outbox\\note.msg" });
+    std::string const text = Uninstall (false);
+    std::string const head = std::string (TestKit::NotCompletedText) + "\n" +
+                             TestKit::RemainderLine (held, ERROR_SHARING_VIOLATION) + "\n" + _catalog + "\n";
+    EXPECT_EQ (head, text.substr (0, head.size ()));
+    EXPECT_NE (std::string::npos, text.find ("\n" + _catalog + "\\Outbox\\note.msg"));
+    std::string const tail = std::string ("\n\n") + TestKit::StaysListedLine;
+    ASSERT_GE (text.size (), tail.size ());
+    EXPECT_EQ (tail, text.substr (text.size () - tail.size ()));
     EXPECT_TRUE (TestKit::PathExists (_catalog + "\\Outbox\\note.msg"));
+    // The catalog remains: the product key that records it stays.
+    EXPECT_TRUE (TestKit::KeyExists (HKEY_CURRENT_USER, ProductKey));
+
+    // The shell's deletion took the catalog's database before it stopped:
+    // the next run asks before it removes what is left of it.
+    LetGo ();
+    TestKit::ClearPendingDeletions ();
+    EXPECT_EQ (Completion (""), Uninstall (true, !TestKit::PathExists (_catalog + "\\Database\\switch.bin")));
+    EXPECT_FALSE (TestKit::PathExists (_catalog));
+    EXPECT_FALSE (TestKit::PathExists (_program));
 }
 
 // ---------------------------------------------------------------- folders that are not the catalog's

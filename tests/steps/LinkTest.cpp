@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "StepsKit.h"
+#include "catalog/Installation.h"
 #include "platform/Link.h"
 #include "platform/ShellFolder.h"
 #include "support/Links.h"
@@ -174,7 +175,10 @@ TEST_F (Links, ProgramFolderWithALinkInPlaceOfASubFolder)
     // The file step deletes nothing behind it either.
     StepsKit::ClearProductRegistry ();
     StepsKit::RecordLocations (HKEY_LOCAL_MACHINE, program, "");
-    RemoveProgramFiles (nullptr);
+    SetRunningFolderForTest (program);
+    RemovalRecord record;
+    RemoveProgramFiles (nullptr, record);
+    SetRunningFolderForTest ("");
     StepsKit::ClearProductRegistry ();
     ExpectForeignIntact ();
     EXPECT_FALSE (TestKit::PathExists (program + "\\Vantrel.exe"));

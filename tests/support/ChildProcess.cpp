@@ -125,3 +125,21 @@ namespace TestKit
         }
     }
 }
+
+namespace TestKit
+{
+    ScopedEnvironment::ScopedEnvironment (char const * name, char const * value) : _name (name)
+    {
+        std::vector<char> saved (32768, '\0');
+        DWORD len = ::GetEnvironmentVariableA (name, saved.data (), static_cast<DWORD> (saved.size ()));
+        _wasSet = len != 0 && len < saved.size ();
+        if (_wasSet)
+            _saved.assign (saved.data (), len);
+        ::SetEnvironmentVariableA (name, value);
+    }
+
+    ScopedEnvironment::~ScopedEnvironment ()
+    {
+        ::SetEnvironmentVariableA (_name.c_str (), _wasSet ? _saved.c_str () : nullptr);
+    }
+}

@@ -61,6 +61,22 @@ namespace TestKit
         DWORD _id = 0;
     };
 
+    // A variable of this process's environment, which the children it starts
+    // inherit, set for the object's lifetime (null: removed) and put back after.
+    class ScopedEnvironment
+    {
+    public:
+        ScopedEnvironment (char const * name, char const * value);
+        ~ScopedEnvironment ();
+        ScopedEnvironment (ScopedEnvironment const &) = delete;
+        ScopedEnvironment & operator= (ScopedEnvironment const &) = delete;
+
+    private:
+        std::string _name;
+        std::string _saved;
+        bool _wasSet = false;
+    };
+
     // Creates a named event for a child to signal "ready", and waits for it.
     class ReadySignal
     {

@@ -38,6 +38,7 @@ namespace Stage
         SetString (hklm, UninstallKey, "Publisher", "Quorvance", view);
         SetString (hklm, UninstallKey, "DisplayIcon", Join (l.programFolder, "Vantrel.ico"), view);
         SetString (hklm, UninstallKey, "UninstallString", UninstallString (), view);
+        SetString (hklm, UninstallKey, "InstallLocation", l.programFolder, view);
 
         SetString (hklm, SccKey, SccProviderValue, ProductKey, view);
         SetString (hklm, SccInstalledKey, SccProductValue, ProductKey, view);
