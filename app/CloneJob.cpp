@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 
+#include "catalog/Installation.h"
 #include "platform/File.h"
 #include "platform/Folder.h"
+#include "platform/Link.h"
 
 CloneJob::CloneJob (char const * handleText, char const * folderText)
     : _token (ParseHandle (handleText)),
@@ -43,6 +45,28 @@ bool CloneJob::WaitForParent ()
     return ::GetExitCodeProcess (_parent.Get (), &code) && code != STILL_ACTIVE;
 }
 
+void CloneJob::DeleteUninstaller ()
+{
+    char const * const path = _programFolder.GetFilePath ("Uninstall.exe");
+    DWORD const start = ::GetTickCount ();
+    while (!File::DeleteNoEx (path) && ::GetTickCount () - start < StillRunningWaitMs)
+        ::Sleep (100);
+}
+
+bool CloneJob::IsStillInstalled ()
+{
+    try
+    {
+        return FindInstallation (_programFolder.GetDir ()).found;
+    }
+    catch (...)
+    {
+        // When the registry cannot be read, nothing is deleted.
+        ::SetLastError (0);
+        return true;
+    }
+}
+
 void CloneJob::Run ()
 {
     bool parentEnded = WaitForParent ();
@@ -50,17 +74,27 @@ void CloneJob::Run ()
     ::SetLastError (0);
     if (!parentEnded || _programFolder.IsEmpty ())
         return;
-    File::DeleteNoEx (_programFolder.GetFilePath ("Uninstall.exe"));
+    // While the registry still records an installation in this folder, the
+    // uninstall is not finished (it was cut short, or something remains):
+    // Uninstall.exe stays, so that it can be run again.
+    if (IsStillInstalled ())
+        return;
+    DeleteUninstaller ();
     try
     {
         if (IsFolderEmpty (_programFolder))
-            ::RemoveDirectoryA (_programFolder.GetDir ());
+            RemoveEmptyFolder (_programFolder.GetDir ());
     }
     catch (...)
     {
         // A folder that cannot be listed stays.
     }
     ::SetLastError (0);
+}
+
+bool IsCloneCommandLine (int argc, char ** argv) noexcept
+{
+    return argc >= 2 && argv != nullptr && argv [1] != nullptr && argv [1] [0] != '/';
 }
 
 int RunCloneMode (int argc, char ** argv)

@@ -1,6 +1,7 @@
 #include "app/EntryNormalMode.h"
 
 #include "resources/resource.h"
+#include "app/Elevation.h"
 #include "app/EntryHandlers.h"
 #include "errors/Exception.h"
 #include "gui/MessageLoop.h"
@@ -16,7 +17,7 @@ namespace
 
     // Everything built here is destroyed, in reverse order, before a catch clause
     // of the caller shows its box; the main window itself is left to the system.
-    int RunMainWindow (HINSTANCE inst, int showCmd)
+    int RunMainWindow (HINSTANCE inst, int showCmd, int argc, char ** argv)
     {
         Win::WindowClassMaker classMaker (IDS_CLASS_NAME, inst, IDI_UNINSTALL, &Win::WindowProcedure);
         if (HWND existing = classMaker.FindExisting ())
@@ -24,6 +25,16 @@ namespace
             // The other instance's dialog (its last active pop-up) comes to the front.
             ::SetForegroundWindow (existing);
             ::ShowWindow (existing, SW_RESTORE);
+            return 0;
+        }
+        // Before any window of this run exists: a per-machine installation is
+        // removed by an elevated run, which this one may have to start.
+        ElevationOutcome const elevation = ElevateWhereNeeded (argc, argv, showCmd);
+        if (elevation.kind == ElevationOutcome::Relaunched)
+            return static_cast<int> (elevation.exitCode);
+        if (elevation.kind != ElevationOutcome::RunHere)
+        {
+            ReportElevation (elevation);
             return 0;
         }
         classMaker.Register ();
@@ -38,12 +49,12 @@ namespace
     }
 }
 
-int RunNormalMode (HINSTANCE inst, int showCmd)
+int RunNormalMode (HINSTANCE inst, int showCmd, int argc, char ** argv)
 {
     ProcessHandlers handlers;
     try
     {
-        return RunMainWindow (inst, showCmd);
+        return RunMainWindow (inst, showCmd, argc, argv);
     }
     catch (Win::Exception e)
     {

@@ -16,8 +16,9 @@ int WINAPI WinMain (HINSTANCE inst, HINSTANCE, LPSTR, int showCmd)
     if (!PassVersionGate ())
         return 0;
     // The run time's split of the command line: the clone gets the parent's
-    // handle and the program folder, a user's start only the program's name.
-    if (__argc >= 2)
+    // handle and the program folder; a user's start the program's name and
+    // perhaps options, such as the marker of a run started elevated.
+    if (IsCloneCommandLine (__argc, __argv))
         return RunCloneMode (__argc, __argv);
-    return RunNormalMode (inst, showCmd);
+    return RunNormalMode (inst, showCmd, __argc, __argv);
 }

@@ -5,6 +5,12 @@
 #include "errors/MessageOutput.h"
 
 char const GlobalDb::MutexName [] = "GlobalCatalogMutex";
+char const CatalogBusy::Text [] = "Database error: The global catalog is in use by another program";
+
+CatalogBusy::CatalogBusy () noexcept
+    : Win::Exception (Text, nullptr, WAIT_TIMEOUT)
+{
+}
 
 namespace
 {
@@ -28,7 +34,9 @@ GlobalDb::GlobalDb (FilePath const & folder)
 
 void GlobalDb::Refresh (FilePath const & folder)
 {
-    MutexLock lock (_mutex);
+    MutexLock lock (_mutex, LockWaitMs);
+    if (lock.IsTimedOut ())
+        throw CatalogBusy ();
     ReadTransaction xact (*this, folder);
     FileDeserializer & in = xact.GetDeserializer ();
     GlobalDbHeader header;

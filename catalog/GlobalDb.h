@@ -12,7 +12,17 @@
 #include "catalog/Transactable.h"
 #include "catalog/XArray.h"
 #include "catalog/XString.h"
+#include "errors/Exception.h"
 #include "platform/FilePath.h"
+
+// Another program held the catalog's lock for the whole of a reader's wait.
+// Nothing was read; the caller may ask the user and try again.
+class CatalogBusy : public Win::Exception
+{
+public:
+    CatalogBusy () noexcept;
+    static char const Text [];
+};
 
 class GlobalDb : public Transactable
 {
@@ -38,11 +48,17 @@ public:
 
     enum { StringCount = 7 };
     static char const MutexName [];
+    // How long a reader waits for the catalog's lock. The product and its tools
+    // hold it for one read or one commit of the catalog, a matter of
+    // milliseconds; a program that holds it this long is busy with the catalog
+    // or hangs, and the user is better asked than kept waiting unseen.
+    enum : DWORD { LockWaitMs = 10000 };
 
     explicit GlobalDb (FilePath const & folder);
 
     // Brings the committed state up to date with the current data file, under
     // the catalog mutex; nothing is read beyond the stamp when it is unchanged.
+    // Raises CatalogBusy when the mutex stays taken for LockWaitMs.
     void Refresh (FilePath const & folder);
 
     void BeginTransaction () override;

@@ -7,11 +7,12 @@ NamedMutex::NamedMutex (char const * name) noexcept
     ::SetLastError (0);
 }
 
-MutexLock::MutexLock (NamedMutex const & mutex) noexcept
+MutexLock::MutexLock (NamedMutex const & mutex, DWORD timeoutMs) noexcept
     : _h (mutex.GetHandle ())
 {
-    DWORD result = ::WaitForSingleObject (_h, INFINITE);
+    DWORD result = ::WaitForSingleObject (_h, timeoutMs);
     _owned = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
+    _timedOut = result == WAIT_TIMEOUT;
     if (!_owned)
         ::SetLastError (0);
 }

@@ -5,9 +5,9 @@
 
 char const SwitchFile::FileName [] = "switch.bin";
 
-void SwitchFile::Read (char const * path)
+void SwitchFile::Read (char const * path, FileAccess access)
 {
-    Open (path);
+    Open (path, access);
     unsigned char byte = 0;
     DWORD got = 0;
     if (!::ReadFile (_h.Get (), &byte, 1, &got, nullptr) || got != 1)

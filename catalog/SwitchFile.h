@@ -16,8 +16,9 @@ public:
         Reserved = 0
     };
 
-    // Opens the file and reads the switch and the mark; the file stays open at offset 0.
-    void Read (char const * path);
+    // Opens the file and reads the switch and the mark; the file stays open at
+    // offset 0. Opened for reading only unless the caller is to write it.
+    void Read (char const * path, FileAccess access = FileAccess::Read);
     // Rewrites the three bytes at offset 0, flushes, rewinds.
     void Write ();
     // A new switch file in the folder, naming "data1.bin"; it stays open.

@@ -5,13 +5,13 @@
 char const ReadTransaction::Data1Name [] = "data1.bin";
 char const ReadTransaction::Data2Name [] = "data2.bin";
 
-ReadTransaction::ReadTransaction (Transactable & db, FilePath const & folder)
+ReadTransaction::ReadTransaction (Transactable & db, FilePath const & folder, FileAccess access)
     : _db (&db)
 {
     FilePath path (folder);
-    _switch.Read (path.GetFilePath (SwitchFile::FileName));
+    _switch.Read (path.GetFilePath (SwitchFile::FileName), access);
     _data1Current = _switch.IsData1Current ();
-    _in.Open (path.GetFilePath (_data1Current ? Data1Name : Data2Name));
+    _in.Open (path.GetFilePath (_data1Current ? Data1Name : Data2Name), access);
 }
 
 ReadTransaction::~ReadTransaction ()
@@ -29,7 +29,7 @@ void ReadTransaction::Commit ()
 }
 
 WriteTransaction::WriteTransaction (Transactable & db, FilePath const & folder)
-    : ReadTransaction (db, folder)
+    : ReadTransaction (db, folder, FileAccess::ReadWrite)
 {
     FilePath path (folder);
     _out.Open (path.GetFilePath (_data1Current ? Data2Name : Data1Name));

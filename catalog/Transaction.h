@@ -10,7 +10,11 @@
 class ReadTransaction
 {
 public:
-    ReadTransaction (Transactable & db, FilePath const & folder);
+    // Opens the switch file and the current data file for reading only: a
+    // missing file is an error, never created.
+    ReadTransaction (Transactable & db, FilePath const & folder)
+        : ReadTransaction (db, folder, FileAccess::Read)
+    {}
     // Aborts the object's transaction unless committed; closes the files.
     ~ReadTransaction ();
     ReadTransaction (ReadTransaction const &) = delete;
@@ -26,6 +30,8 @@ public:
     static char const Data2Name [];
 
 protected:
+    ReadTransaction (Transactable & db, FilePath const & folder, FileAccess access);
+
     Transactable * _db;
     bool _committed = false;
     FileDeserializer _in;
@@ -36,7 +42,8 @@ protected:
 class WriteTransaction : public ReadTransaction
 {
 public:
-    // Opens the other data file too and begins the object's transaction.
+    // Opens the three files for reading and writing (a missing one is created
+    // empty) and begins the object's transaction.
     WriteTransaction (Transactable & db, FilePath const & folder);
     // Empties the data file that lost; never throws.
     ~WriteTransaction ();

@@ -121,8 +121,13 @@ int MessageOutput::Prompt (char const * text, PromptStyle const & style, HWND ow
 
 std::string ExceptionText (Win::Exception const & e, char const * heading)
 {
+    return std::string (heading) + " problem: " + ExceptionDetails (e);
+}
+
+std::string ExceptionDetails (Win::Exception const & e)
+{
     Msg text;
-    text << heading << " problem: " << e.GetText ();
+    text << e.GetText ();
     if (e.GetError () != 0)
     {
         // A code the system has no text for still gets its line, standing alone.

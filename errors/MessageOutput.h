@@ -51,6 +51,10 @@ private:
 
 // "<heading> problem: <message>[\nSystem tells us: <text>][\n<object>]". May throw std::bad_alloc.
 std::string ExceptionText (Win::Exception const & e, char const * heading);
+// An exception's own lines, as every box shows them: "<message>[\nSystem tells
+// us: <text>][\n<object>]". May throw std::bad_alloc.
+std::string ExceptionDetails (Win::Exception const & e);
+
 // Composes that text and shows it (or hands it to the reporter's sink); nothing for a quiet exception.
 void ReportException (Win::Exception const & e, HWND owner, char const * heading,
                       char const * title, UINT style) noexcept;

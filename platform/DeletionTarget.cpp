@@ -1,40 +1,22 @@
 #include "platform/DeletionTarget.h"
 
 #include <windows.h>
+#include <knownfolders.h>
 #include <shlobj.h>
-#include <userenv.h>
 
 #include "platform/AnsiText.h"
-#include "platform/FilePath.h"
+#include "platform/Handle.h"
 #include "platform/PathName.h"
 #include "platform/PathShape.h"
 
 namespace
 {
-    std::string Canonical (char const * path)
-    {
-        std::string full = FullPathName (path);
-        if (full.empty ())
-            return full;
-        // Short (8.3) names spell the same folder differently: "C:\PROGRA~1".
-        std::string canonical = LongPathName (full);
-        while (canonical.size () > 3 && FilePath::IsSeparator (canonical.back ()))
-            canonical.pop_back ();
-        return canonical;
-    }
-
-    bool IsAbsolute (char const * path)
-    {
-        PathShape shape = ClassifyPath (path);
-        return shape == PathShape::DriveAbsolute || shape == PathShape::Unc;
-    }
-
     void AddFolder (std::vector<std::string> & folders, wchar_t const * path)
     {
         std::string ansi = ToAnsi (path);
         if (ansi.empty ())
             return;
-        std::string canonical = Canonical (ansi.c_str ());
+        std::string canonical = CanonicalPath (ansi.c_str ());
         if (!canonical.empty ())
             folders.push_back (canonical);
     }
@@ -47,6 +29,23 @@ namespace
         CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY,
         CSIDL_PERSONAL, CSIDL_COMMON_DOCUMENTS,
     };
+
+    // Folders without a CSIDL of their own: the profiles root and the shared
+    // profile (the all-users profile is ProgramData since Vista). Asked of the
+    // shell, a DLL the system always loads from its own folder: the profile
+    // calls of userenv.dll would make the loader look beside the program first.
+    KNOWNFOLDERID const * const SystemKnownFolders [] =
+    {
+        &FOLDERID_UserProfiles, &FOLDERID_Public, &FOLDERID_ProgramData,
+    };
+
+    struct CoTaskMemoryTraits
+    {
+        using pointer = wchar_t *;
+        static pointer Invalid () noexcept { return nullptr; }
+        static void Close (pointer p) noexcept { ::CoTaskMemFree (p); }
+    };
+    using CoTaskText = Win::Unique<CoTaskMemoryTraits>;
 }
 
 std::vector<std::string> SystemFolders ()
@@ -59,13 +58,14 @@ std::vector<std::string> SystemFolders ()
         if (::SHGetFolderPathW (nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path) == S_OK)
             AddFolder (folders, path);
     }
+    for (KNOWNFOLDERID const * id : SystemKnownFolders)
+    {
+        // The text is the shell's, even when the call fails.
+        CoTaskText known;
+        if (::SHGetKnownFolderPath (*id, KF_FLAG_DONT_VERIFY, nullptr, known.Put ()) == S_OK)
+            AddFolder (folders, known.Get ());
+    }
     wchar_t path [MAX_PATH] = {};
-    DWORD size = MAX_PATH;
-    if (::GetProfilesDirectoryW (path, &size))
-        AddFolder (folders, path);
-    size = MAX_PATH;
-    if (::GetAllUsersProfileDirectoryW (path, &size))
-        AddFolder (folders, path);
     // A 32-bit process is shown "Program Files (x86)" for both; the 64-bit one is only in the environment.
     if (::GetEnvironmentVariableW (L"ProgramW6432", path, MAX_PATH) - 1u < MAX_PATH - 1u)
         AddFolder (folders, path);
@@ -78,10 +78,10 @@ bool ResolveDeletionTarget (char const * path, std::string & target) noexcept
     try
     {
         target.clear ();
-        if (!IsAbsolute (path) || HasWildcard (path))
+        if (!IsAbsolutePath (path) || HasWildcard (path))
             return false;
-        target = Canonical (path);
-        if (target.empty () || !IsAbsolute (target.c_str ()) || IsBareRoot (target.c_str ())
+        target = CanonicalPath (path);
+        if (target.empty () || !IsAbsolutePath (target.c_str ()) || IsBareRoot (target.c_str ())
             || HasWildcard (target.c_str ()))
             return false;
         for (std::string const & folder : SystemFolders ())

@@ -14,7 +14,7 @@
 bool ResolveDeletionTarget (char const * path, std::string & target) noexcept;
 
 // The system's own folders in canonical form: the Windows and system folders,
-// both Program Files, ProgramData and the all-users profile, the profiles
+// both Program Files, ProgramData, the shared (Public) profile, the profiles
 // root, the user's profile, Desktop and Documents (own and shared). Folders
 // the system cannot tell are left out. May throw std::bad_alloc.
 std::vector<std::string> SystemFolders ();

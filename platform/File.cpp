@@ -4,10 +4,12 @@
 
 #include "errors/Exception.h"
 
-void File::Open (char const * path)
+void File::Open (char const * path, FileAccess access)
 {
-    Win::FileHandle h (::CreateFileA (path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    bool const readOnly = access == FileAccess::Read;
+    Win::FileHandle h (::CreateFileA (path, readOnly ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE,
+                                      readOnly ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ, nullptr,
+                                      readOnly ? OPEN_EXISTING : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h)
         throw Win::Exception ("File error: Cannot open file", path);
     // OPEN_ALWAYS reports ERROR_ALREADY_EXISTS on success; that is no failure.
@@ -58,6 +60,24 @@ bool File::DeleteNoEx (char const * path) noexcept
     bool deleted = ::DeleteFileA (path) != FALSE;
     ::SetLastError (0);
     return deleted;
+}
+
+DWORD File::TryDelete (char const * path) noexcept
+{
+    DWORD error = ERROR_SUCCESS;
+    DWORD attr = ::GetFileAttributesA (path);
+    if (attr == INVALID_FILE_ATTRIBUTES)
+    {
+        error = ::GetLastError ();
+    }
+    else
+    {
+        ::SetFileAttributesA (path, attr & ~FILE_ATTRIBUTE_READONLY);
+        if (!::DeleteFileA (path))
+            error = ::GetLastError ();
+    }
+    ::SetLastError (0);
+    return error;
 }
 
 bool File::DeleteAtRestart (char const * path) noexcept

@@ -4,6 +4,10 @@
 
 #include "platform/Handle.h"
 
+// How a file is opened: for reading only (an existing file; others may go on
+// reading and writing it), or for reading and writing (created when missing).
+enum class FileAccess { Read, ReadWrite };
+
 class File
 {
 public:
@@ -12,7 +16,12 @@ public:
     File & operator= (File const &) = delete;
 
     // Read and write access, reading shared; a missing file is created empty.
-    void Open (char const * path);
+    void Open (char const * path) { Open (path, FileAccess::ReadWrite); }
+    // FileAccess::Read opens an existing file only, creates nothing, and shares
+    // reading and writing: a program that holds the file open for writing (as
+    // the product holds its database files) neither stops the open nor is
+    // stopped by it. A missing file raises like any other failure.
+    void Open (char const * path, FileAccess access);
     void Close () noexcept { _h.Reset (); }
     bool IsOpen () const noexcept { return _h.IsValid (); }
     HANDLE GetHandle () const noexcept { return _h.Get (); }
@@ -26,6 +35,15 @@ public:
     static void Delete (char const * path);
     // Never throws; a missing path counts as deleted. The last error is 0 afterwards.
     static bool DeleteNoEx (char const * path) noexcept;
+    // Deletes a file, its read-only attribute cleared first, and tells how it
+    // went: 0 when it was deleted, ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND
+    // when there was nothing to delete, else the system's error code. Never
+    // throws; the last error is 0 afterwards.
+    static DWORD TryDelete (char const * path) noexcept;
+    static bool IsNotFound (DWORD error) noexcept
+    {
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    }
     static void Copy (char const * from, char const * to);
     // Asks the system to delete a file, or an empty folder, at the next restart
     // (MOVEFILE_DELAY_UNTIL_REBOOT; requests are carried out in the order made).

@@ -52,6 +52,31 @@ FileIter::FileIter (char const * pattern)
         Next ();
 }
 
+EntryIter::EntryIter (char const * pattern)
+{
+    if (!First (pattern))
+    {
+        if (::GetLastError () != ERROR_FILE_NOT_FOUND)
+            throw Win::Exception ("Cannot list files.", pattern);
+        ::SetLastError (0);
+        _atEnd = true;
+        return;
+    }
+    PassDotEntries ();
+}
+
+void EntryIter::Advance () noexcept
+{
+    Next ();
+    PassDotEntries ();
+}
+
+void EntryIter::PassDotEntries () noexcept
+{
+    while (!_atEnd && (std::strcmp (GetName (), ".") == 0 || std::strcmp (GetName (), "..") == 0))
+        Next ();
+}
+
 FolderIter::FolderIter (char const * pattern)
 {
     if (!First (pattern))

@@ -16,6 +16,8 @@ public:
     char const * GetName () const noexcept { return _name; }
     DWORD GetAttributes () const noexcept { return _data.dwFileAttributes; }
     bool IsFolder () const noexcept { return (_data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+    // A junction, symbolic link, mount point or any other reparse point (Link.h).
+    bool IsLink () const noexcept { return (_data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
 
 protected:
     FindListing () = default;
@@ -41,6 +43,19 @@ public:
     // A pattern that matches nothing gives an empty listing; any other failure raises.
     explicit FileIter (char const * pattern);
     void Advance () noexcept { Next (); }
+};
+
+// Every entry but "." and "..", wherever the system lists them: the walks
+// that must see every link, whatever its name.
+class EntryIter : public FindListing
+{
+public:
+    // A pattern that matches nothing gives an empty listing; any other failure raises "Cannot list files.".
+    explicit EntryIter (char const * pattern);
+    void Advance () noexcept;
+
+private:
+    void PassDotEntries () noexcept;
 };
 
 class FolderIter : public FindListing

@@ -42,6 +42,12 @@ PathShape ClassifyPath (char const * path) noexcept
     return PathShape::Relative;
 }
 
+bool IsAbsolutePath (char const * path) noexcept
+{
+    PathShape shape = ClassifyPath (path);
+    return shape == PathShape::DriveAbsolute || shape == PathShape::Unc;
+}
+
 bool IsBareRoot (char const * path) noexcept
 {
     std::size_t len = TrimmedLength (path, std::strlen (path));

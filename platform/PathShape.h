@@ -16,6 +16,8 @@ enum class PathShape
 };
 
 PathShape ClassifyPath (char const * path) noexcept;
+// Drive-absolute or UNC: the same place whatever the current folder and drive.
+bool IsAbsolutePath (char const * path) noexcept;
 
 // "", "\", "C:", "C:\", "\\server", "\\server\share", with any trailing separators.
 bool IsBareRoot (char const * path) noexcept;

@@ -8,6 +8,7 @@
 
 #include "errors/Exception.h"
 #include "platform/Handle.h"
+#include "platform/TokenElevation.h"
 
 namespace
 {
@@ -56,14 +57,23 @@ std::string RandomFolderName (char const * prefix)
     return name;
 }
 
-std::string PrivateFolderAccess ()
+std::string PrivateFolderAccess (std::string const & userSid, bool elevated)
 {
-    std::string const user = CurrentUserSid ();
-    if (user.empty ())
-        return std::string ();
     // P: protected, nothing inherited from the parent. OICI: files and folders
     // made inside get the same entries. FA: full access. SY: SYSTEM, BA: administrators.
-    return "D:P(A;OICI;FA;;;" + user + ")(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
+    std::string const systemAndAdministrators = "(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
+    if (elevated)
+        return "D:P" + systemAndAdministrators;
+    if (userSid.empty ())
+        return std::string ();
+    return "D:P(A;OICI;FA;;;" + userSid + ")" + systemAndAdministrators;
+}
+
+std::string PrivateFolderAccess ()
+{
+    // Where the system has no elevation, the user is kept: it may be no administrator.
+    bool const elevated = GetElevationState () == ElevationState::Elevated;
+    return PrivateFolderAccess (elevated ? std::string () : CurrentUserSid (), elevated);
 }
 
 bool CreatePrivateFolder (char const * path)

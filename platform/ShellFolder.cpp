@@ -7,6 +7,7 @@
 #include "errors/Exception.h"
 #include "platform/AnsiText.h"
 #include "platform/DeletionTarget.h"
+#include "platform/Link.h"
 
 namespace
 {
@@ -131,7 +132,13 @@ bool ShellDelete (HWND owner, char const * path) noexcept
     try
     {
         std::string target;
-        if (ResolveDeletionTarget (path, target))
+        bool const allowed = ResolveDeletionTarget (path, target);
+        DWORD const attributes = allowed ? ::GetFileAttributesA (target.c_str ()) : INVALID_FILE_ATTRIBUTES;
+        if (IsLinkAttributes (attributes))
+        {
+            done = RemoveLink (target.c_str ());
+        }
+        else if (allowed && ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || RemoveLinksBelow (target.c_str ())))
         {
             // The request's source list: the path, its NUL and the NUL that ends the list.
             // Sized to the path: under a UTF-8 code page MAX_PATH characters take up to three bytes each.

@@ -34,8 +34,11 @@ char const * SpecialFolderDescription (int csidl) noexcept;
 
 // Deletes a file, or a folder with everything below it, without any dialog and
 // without the Recycle Bin. Deletes the canonical form of the path, and refuses
-// (false) what ResolveDeletionTarget refuses. True only when the shell reports
-// complete success.
+// (false) what ResolveDeletionTarget refuses. The shell's delete is not
+// trusted with links (under Wine it deletes what they point to): a path that
+// is a link is removed as a link, and every link below a folder is removed
+// first; when one of them stays, nothing else is deleted (false). True only
+// when the shell reports complete success.
 bool ShellDelete (HWND owner, char const * path) noexcept;
 
 // Test seam: how a special folder's item-ID list is looked up. Only tests

@@ -1,7 +1,9 @@
 #include "uninstall/CloneProcess.h"
 
 #include "catalog/ProductLocations.h"
+#include "platform/ArgumentQuote.h"
 #include "platform/File.h"
+#include "platform/PathName.h"
 #include "platform/PrivateFolder.h"
 #include "errors/Exception.h"
 #include "errors/Msg.h"
@@ -28,11 +30,11 @@ std::string CloneCommandLine (HANDLE parent, FilePath const & programFolder)
     // Handles fit in 32 bits on both builds (the system keeps them so for WOW64).
     unsigned long value = static_cast<unsigned long> (reinterpret_cast<ULONG_PTR> (parent) & 0xFFFFFFFFul);
     FilePath folder (programFolder);
-    std::string dir = folder.GetDir ();
-    if (!dir.empty () && FilePath::IsSeparator (dir.back ()))
-        dir.pop_back ();
+    std::string dir = CanonicalPath (folder.GetDir ());
+    if (dir.empty ())
+        dir = folder.GetDir ();
     Msg cmd;
-    cmd << "0x" << Msg::Hex {value, 8} << " \"" << dir << "\"";
+    cmd << "0x" << Msg::Hex {value, 8} << " " << QuoteArgument (dir);
     return cmd.c_str ();
 }
 
@@ -44,8 +46,38 @@ CloneProcess::CloneProcess ()
 
 CloneProcess::~CloneProcess ()
 {
-    if (_created)
-        ::ResumeThread (_cloneThread.Get ());
+    Release ();
+}
+
+void CloneProcess::Release () noexcept
+{
+    if (!_created || _released)
+        return;
+    _released = true;
+    // Resumed first: should this process be ended between the two calls, the
+    // job still takes the clone along, rather than leaving it suspended for ever.
+    ::ResumeThread (_cloneThread.Get ());
+    if (_job)
+    {
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+        ::SetInformationJobObject (_job.Get (), JobObjectExtendedLimitInformation, &limits, sizeof (limits));
+        _job.Reset ();
+    }
+    ::SetLastError (0);
+}
+
+void CloneProcess::HoldInJob () noexcept
+{
+    _job.Reset (::CreateJobObjectA (nullptr, nullptr));
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    // A process that already belongs to a job of its own may not join another
+    // on older systems: the clone then runs without the job.
+    if (!_job ||
+        !::SetInformationJobObject (_job.Get (), JobObjectExtendedLimitInformation, &limits, sizeof (limits)) ||
+        !::AssignProcessToJobObject (_job.Get (), _cloneProcess.Get ()))
+        _job.Reset ();
+    ::SetLastError (0);
 }
 
 void CloneProcess::DeleteCopy (char const * copyPath)
@@ -142,6 +174,7 @@ void CloneProcess::Start ()
     _cloneProcess.Reset (info.hProcess);
     _cloneThread.Reset (info.hThread);
     _created = true;
+    HoldInJob ();
     // Clone.exe goes when the clone ends; its folder is removed at the next
     // restart. Only administrators may schedule that: otherwise the empty folder stays.
     ::MoveFileExA (_copyFolder.c_str (), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);

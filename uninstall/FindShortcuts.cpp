@@ -67,7 +67,19 @@ bool ProductShortcutTest::IsProducts (char const * folder, char const * linkPath
     return IsWithin (FullPath (target), _programFolder);
 }
 
-bool FindShortcuts (FilePath & folder, ShortcutFlags & flags, ProductShortcutTest const & test)
+void RemoveShortcut (char const * path, RemovalRecord & record)
+{
+    DWORD const error = File::TryDelete (path);
+    if (error == ERROR_SUCCESS)
+        record.Add (ItemKind::Shortcut, path, ItemState::Removed);
+    else if (File::IsNotFound (error))
+        record.Add (ItemKind::Shortcut, path, ItemState::AlreadyAbsent);
+    else
+        record.Add (ItemKind::Shortcut, path, ItemState::Left, error);
+}
+
+bool FindShortcuts (FilePath & folder, ShortcutFlags & flags, ProductShortcutTest const & test,
+                    RemovalRecord * record)
 {
     for (GroupShortcut const & shortcut : GroupShortcuts)
     {
@@ -80,7 +92,10 @@ bool FindShortcuts (FilePath & folder, ShortcutFlags & flags, ProductShortcutTes
         std::string dir = folder.GetDir ();
         if (!test.IsProducts (dir.c_str (), linkPath.c_str ()))
             continue;
-        File::DeleteNoEx (linkPath.c_str ());
+        if (record != nullptr)
+            RemoveShortcut (linkPath.c_str (), *record);
+        else
+            File::DeleteNoEx (linkPath.c_str ());
         flags.*shortcut.flag = true;
     }
     if (flags.AllFound ())
@@ -88,10 +103,11 @@ bool FindShortcuts (FilePath & folder, ShortcutFlags & flags, ProductShortcutTes
 
     for (FolderIter sub (folder.GetAllFilesPath ()); !sub.AtEnd (); sub.Advance ())
     {
-        if (StartsWithFolder (sub.GetName ()))
+        // A link leads out of the tree (or round in it): never followed.
+        if (StartsWithFolder (sub.GetName ()) || sub.IsLink ())
             continue;
         folder.DirDown (sub.GetName ());
-        if (FindShortcuts (folder, flags, test))
+        if (FindShortcuts (folder, flags, test, record))
             return true;
         folder.DirUp ();
     }

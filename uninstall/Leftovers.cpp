@@ -2,13 +2,13 @@
 
 #include <windows.h>
 
-#include <cstring>
-
 #include "catalog/ProductLocations.h"
 #include "errors/Exception.h"
+#include "platform/DeletionTarget.h"
 #include "platform/File.h"
 #include "platform/FileIter.h"
 #include "platform/FilePath.h"
+#include "platform/Link.h"
 #include "uninstall/InstalledFiles.h"
 
 char const LeftoversScheduledText [] =
@@ -17,11 +17,6 @@ char const LeftoversRefusedText [] = "Some files could not be removed. They are 
 
 namespace
 {
-    bool IsDotEntry (char const * name)
-    {
-        return std::strcmp (name, ".") == 0 || std::strcmp (name, "..") == 0;
-    }
-
     bool IsNamed (char const * name, char const * const * names)
     {
         for (; *names != nullptr; ++names)
@@ -32,16 +27,19 @@ namespace
         return false;
     }
 
-    // Every entry of the folder is a file of the list or a sub-folder of the other list.
+    // Every entry of the folder is a file of the list or a sub-folder of the other
+    // list; a link never counts as either.
     bool HoldsOnly (FilePath folder, char const * const * files, std::vector<char const *> const & subFolders)
     {
-        for (FileIter it (folder.GetAllFilesPath ()); !it.AtEnd (); it.Advance ())
+        for (EntryIter it (folder.GetAllFilesPath ()); !it.AtEnd (); it.Advance ())
         {
             char const * name = it.GetName ();
-            if (IsDotEntry (name))
-                continue;
             bool ours = false;
-            if (it.IsFolder ())
+            if (it.IsLink ())
+            {
+                ours = false;
+            }
+            else if (it.IsFolder ())
             {
                 for (char const * sub : subFolders)
                     ours = ours || ::lstrcmpiA (name, sub) == 0;
@@ -69,17 +67,23 @@ namespace
         }
     }
 
-    void AddTree (FilePath & folder, Leftovers & left)
+    // Everything below folder, and folder itself unless it holds a link. True
+    // when the folder can become empty.
+    bool AddTree (FilePath & folder, Leftovers & left)
     {
-        for (FileIter it (folder.GetAllFilesPath ()); !it.AtEnd (); it.Advance ())
+        bool emptiable = true;
+        for (EntryIter it (folder.GetAllFilesPath ()); !it.AtEnd (); it.Advance ())
         {
             char const * name = it.GetName ();
-            if (IsDotEntry (name))
-                continue;
-            if (it.IsFolder ())
+            if (it.IsLink ())
+            {
+                left.kept.push_back (folder.GetFilePath (name));
+                emptiable = false;
+            }
+            else if (it.IsFolder ())
             {
                 folder.DirDown (name);
-                AddTree (folder, left);
+                emptiable = AddTree (folder, left) && emptiable;
                 folder.DirUp ();
             }
             else
@@ -87,23 +91,54 @@ namespace
                 left.files.push_back (folder.GetFilePath (name));
             }
         }
-        left.folders.push_back (folder.GetDir ());
+        if (emptiable)
+            left.folders.push_back (folder.GetDir ());
+        return emptiable;
+    }
+
+    // The installed folder as the deletion itself sees it: canonical, when it
+    // passes the deletion's checks. False when it does not.
+    bool ResolveRoot (std::string const & path, Leftovers & left)
+    {
+        FilePath folder (path);
+        left.root = folder.GetDir ();
+        std::string target;
+        if (!ResolveDeletionTarget (left.root.c_str (), target))
+        {
+            ::SetLastError (0);
+            return false;
+        }
+        left.root = target;
+        return true;
+    }
+
+    // Nothing of a folder that failed the checks may go at the restart.
+    void KeepAll (Leftovers & left)
+    {
+        left.kept.insert (left.kept.end (), left.files.begin (), left.files.end ());
+        left.files.clear ();
+        left.folders.clear ();
     }
 }
 
 Leftovers FindProgramLeftovers (std::string const & programPath)
 {
     Leftovers left;
-    FilePath folder (programPath);
-    if (folder.IsEmpty () || !File::Exists (folder.GetDir ()))
+    FilePath given (programPath);
+    if (given.IsEmpty () || !File::Exists (given.GetDir ()))
         return left;
-    left.root = folder.GetDir ();
+    bool const allowed = ResolveRoot (programPath, left);
+    FilePath folder (left.root);
     AddListedFiles (folder, ProgramFolderFiles, left);
     std::vector<char const *> scheduledSubFolders;
     for (InstalledSubFolder const & sub : InstalledSubFolders)
     {
         folder.DirDown (sub.name);
-        if (File::Exists (folder.GetDir ()))
+        if (IsLink (folder.GetDir ()))
+        {
+            left.kept.push_back (folder.GetDir ());
+        }
+        else if (File::Exists (folder.GetDir ()))
         {
             AddListedFiles (folder, sub.files, left);
             // A sub-folder with anything else in it is not the uninstall's to remove.
@@ -115,8 +150,13 @@ Leftovers FindProgramLeftovers (std::string const & programPath)
         }
         folder.DirUp ();
     }
+    if (!allowed)
+    {
+        KeepAll (left);
+        return left;
+    }
     // With nothing left over, the clone removes the folder once it has deleted the uninstaller.
-    if (!left.IsEmpty () && HoldsOnly (folder, ProgramFolderFiles, scheduledSubFolders))
+    if (!left.IsEmpty () && left.kept.empty () && HoldsOnly (folder, ProgramFolderFiles, scheduledSubFolders))
         left.folders.push_back (folder.GetDir ());
     return left;
 }
@@ -124,10 +164,15 @@ Leftovers FindProgramLeftovers (std::string const & programPath)
 Leftovers FindCatalogLeftovers (std::string const & catalogPath)
 {
     Leftovers left;
-    FilePath folder (catalogPath);
-    if (folder.IsEmpty () || !File::Exists (folder.GetDir ()))
+    FilePath given (catalogPath);
+    if (given.IsEmpty () || !File::Exists (given.GetDir ()))
         return left;
-    left.root = folder.GetDir ();
+    if (!ResolveRoot (catalogPath, left) || IsLink (left.root.c_str ()))
+    {
+        left.kept.push_back (left.root);
+        return left;
+    }
+    FilePath folder (left.root);
     AddTree (folder, left);
     return left;
 }
@@ -183,9 +228,10 @@ std::string ScheduleLeftovers () noexcept
                 Leftovers left = root.find (root.path);
                 if (left.IsEmpty ())
                     continue;
-                if (ScheduleAtRestart (left))
+                bool const accepted = ScheduleAtRestart (left);
+                if (accepted && !(left.files.empty () && left.folders.empty ()))
                     scheduled = true;
-                else
+                if (!accepted || !left.kept.empty ())
                     refused.push_back (left.root);
             }
             catch (Win::Exception)

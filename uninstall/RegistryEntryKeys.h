@@ -1,67 +1,40 @@
 #pragma once
-// The registry entries that the product's installer made, and their removal.
-// The machine-wide chains start at HKEY_LOCAL_MACHINE in the installation's
-// registry view (MachineRegistryRoot).
+// The registry entries that the product's installer made, and their removal,
+// each on its own. The machine-wide ones lie in HKEY_LOCAL_MACHINE in the
+// installation's registry view (MachineRegistryRoot).
+#include <string>
+#include <vector>
+
 #include "catalog/MachineView.h"
 #include "platform/RegistryKey.h"
+#include "uninstall/RemovalRecord.h"
 
-// HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\App Paths\Vantrel.exe,
-// created when it is missing so that removing it never fails for that reason.
-class AppPathsKey
-{
-public:
-    AppPathsKey ();
-    RegistryKey & Parent () { return _appPaths; }
-    RegistryKey & Entry () { return _entry; }
-    static char const EntryName [];
+// The key paths, one name a link.
+using KeyPath = std::vector<char const *>;
+extern KeyPath const ProductKeyPath;        // Software\Quorvance\Vantrel
+extern KeyPath const DispatcherKeyPath;     // Software\Quorvance\Dispatcher
+extern KeyPath const AppPathsEntryPath;     // Software\...\App Paths\Vantrel.exe
+extern KeyPath const UninstallEntryPath;    // Software\...\Uninstall\Vantrel
+extern KeyPath const ProviderKeyPath;       // Software\SourceCodeControlProvider
+extern KeyPath const InstalledProvidersPath;// ...\SourceCodeControlProvider\InstalledSCCProviders
 
-private:
-    MachineRegistryRoot _root;
-    ExistingRegistryKey _software;
-    ExistingRegistryKey _microsoft;
-    ExistingRegistryKey _windows;
-    ExistingRegistryKey _currentVersion;
-    ExistingRegistryKey _appPaths;
-    CreatedRegistryKey _entry;
-};
-
-// HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vantrel, likewise.
-class UninstallEntryKey
-{
-public:
-    UninstallEntryKey ();
-    RegistryKey & Parent () { return _uninstall; }
-    RegistryKey & Entry () { return _entry; }
-    static char const EntryName [];
-
-private:
-    MachineRegistryRoot _root;
-    ExistingRegistryKey _software;
-    ExistingRegistryKey _microsoft;
-    ExistingRegistryKey _windows;
-    ExistingRegistryKey _currentVersion;
-    ExistingRegistryKey _uninstall;
-    CreatedRegistryKey _entry;
-};
-
-// HKEY_LOCAL_MACHINE\Software\SourceCodeControlProvider (created when missing).
-class SccProviderKey
-{
-public:
-    SccProviderKey ();
-    RegistryKey & Provider () { return _provider; }
-    std::string GetProviderRegKey () const { return _provider.GetString ("ProviderRegKey"); }
-
-private:
-    MachineRegistryRoot _root;
-    ExistingRegistryKey _software;
-    CreatedRegistryKey _provider;
-};
+// The full name of root\path, as messages and the record show it.
+std::string KeyName (RegistryNode const & root, KeyPath const & path);
+// "<key> [<value>]".
+std::string ValueName (RegistryNode const & root, KeyPath const & path, char const * value);
 
 // Empties key and deletes it from parent; key stays open for its owner to close.
 void RemoveKeyTree (RegistryKey & key, char const * name, RegistryKey & parent);
-// The product and dispatcher keys of one hive, and the maker key when left empty.
-// A hive without the product key (or the maker key) has nothing to remove.
-void RemoveProductKeys (RegistryRoot const & root);
-// App Paths, the Uninstall entry and the source-code-control registration.
-void RemoveSystemEntries ();
+
+// Removes root\path with everything in it and records how that went: already
+// absent when a look with read access does not find it; left, with the
+// system's error code, when a link cannot be opened for writing or a part
+// cannot be deleted. Never throws but for running out of memory.
+void RemoveKeyAt (RegistryNode const & root, KeyPath const & path, RemovalRecord & record);
+
+// Whether root\path exists, to a look with read access.
+bool KeyExistsAt (RegistryNode const & root, KeyPath const & path);
+
+// Looks again at every registry entry of the product that the registry step
+// handles: one still there remains, whatever the step recorded.
+void CheckRegistryEntries (RemovalRecord & record);

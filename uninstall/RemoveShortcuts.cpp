@@ -5,6 +5,7 @@
 #include "catalog/ProductLocations.h"
 #include "platform/File.h"
 #include "platform/Folder.h"
+#include "platform/Link.h"
 #include "platform/ShellFolder.h"
 #include "errors/Exception.h"
 #include "uninstall/ShortcutSearch.h"
@@ -30,20 +31,20 @@ namespace
     }
 }
 
-void RemoveShortcuts (ShortcutFlags & flags)
+void RemoveShortcuts (ShortcutFlags & flags, RemovalRecord & record)
 {
     FilePath desktopPath;
     ShellFolder desktop (CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_DESKTOPDIRECTORY);
     if (desktop.GetPath (desktopPath))
     {
-        File::DeleteNoEx (desktopPath.GetFilePath (MainShortcut));
-        File::DeleteNoEx (desktopPath.GetFilePath (InboxShortcut));
+        RemoveShortcut (desktopPath.GetFilePath (MainShortcut), record);
+        RemoveShortcut (desktopPath.GetFilePath (InboxShortcut), record);
     }
 
     FilePath startupPath;
     ShellFolder startup (CSIDL_COMMON_STARTUP, CSIDL_STARTUP);
     if (startup.GetPath (startupPath))
-        File::DeleteNoEx (startupPath.GetFilePath (DispatcherShortcut));
+        RemoveShortcut (startupPath.GetFilePath (DispatcherShortcut), record);
 
     FilePath folder;
     ShellFolder programs (CSIDL_COMMON_PROGRAMS, CSIDL_PROGRAMS);
@@ -52,14 +53,16 @@ void RemoveShortcuts (ShortcutFlags & flags)
 
     folder.DirDown (MakerGroupName);
     std::string group = folder.GetDir ();
-    if (File::Exists (group.c_str ()))
+    // A link in the group's place is left alone with everything behind it: the
+    // group is shared with the maker's other products, and links are never followed.
+    if (!IsLink (group.c_str ()) && File::Exists (group.c_str ()))
     {
         for (GroupShortcut const & shortcut : GroupShortcuts)
         {
             char const * path = folder.GetFilePath (shortcut.name);
             if (File::Exists (path))
             {
-                File::DeleteNoEx (path);
+                RemoveShortcut (path, record);
                 flags.*shortcut.flag = true;
             }
         }
@@ -75,6 +78,13 @@ void RemoveShortcuts (ShortcutFlags & flags)
     {
         folder.DirUp ();
         ProductShortcutTest test (group, ProgramFolderForSearch ());
-        FindShortcuts (folder, flags, test);
+        FindShortcuts (folder, flags, test, &record);
+    }
+    // Not found anywhere: gone before this run.
+    FilePath groupPath (group);
+    for (GroupShortcut const & shortcut : GroupShortcuts)
+    {
+        if (!(flags.*shortcut.flag))
+            record.Add (ItemKind::Shortcut, groupPath.GetFilePath (shortcut.name), ItemState::AlreadyAbsent);
     }
 }

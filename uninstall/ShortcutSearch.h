@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/FilePath.h"
+#include "uninstall/RemovalRecord.h"
 #include "uninstall/ShortcutFlags.h"
 
 // Decides whether a found shortcut is the product's. Directly in the maker's
@@ -27,11 +28,17 @@ private:
 };
 
 // Depth-first from folder: its own files first, then its sub-folders (except
-// those whose names begin with two dots). A shortcut of a wanted name that
+// those whose names begin with two dots, and links). A shortcut of a wanted name that
 // passes the test is deleted and its flag set; one that fails the test is
 // left alone and its flag stays clear, so the search goes on for the real one.
 // True when all four flags are set; folder may then stand on a sub-folder.
-bool FindShortcuts (FilePath & folder, ShortcutFlags & flags, ProductShortcutTest const & test);
+// Each deletion goes into the record, when one is given.
+bool FindShortcuts (FilePath & folder, ShortcutFlags & flags, ProductShortcutTest const & test,
+                    RemovalRecord * record = nullptr);
+
+// Deletes one shortcut and records how that went: removed, already absent, or
+// left with the system's error code.
+void RemoveShortcut (char const * path, RemovalRecord & record);
 
 // The four program-group shortcuts, in flag order.
 struct GroupShortcut

@@ -61,13 +61,15 @@ void UninstallController::RunUninstall ()
             MessageOutput::Display (uninstaller.GetCompletionText ().c_str (), MB_ICONASTERISK);
         }
     }
-    catch (Win::Exception)
+    catch (Win::Exception e)
     {
-        // The steps have said what there was to say.
+        // The failure that ended the sequence; a quiet one was told already.
+        MessageOutput::DisplayException (e);
     }
     catch (...)
     {
         ::SetLastError (0);
+        MessageOutput::Display ("Internal error: Unknown exception", MB_ICONHAND);
     }
     Win::UserMessage (WM_CLOSE).PostTo (_h);
 }

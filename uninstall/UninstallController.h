@@ -15,7 +15,8 @@ public:
     bool OnDestroy () override;
     bool OnUserMessage (Win::UserMessage & msg) override;
 
-    // The whole uninstall, inside the dispatch of UM_UNINSTALL. A failing step ends
-    // it silently; only a COM start-up failure leaves (to the entry's catch clauses).
+    // The whole uninstall, inside the dispatch of UM_UNINSTALL. A failure that
+    // ends it is shown (quiet ones aside: their box was shown already); only a
+    // COM start-up failure leaves (to the entry's catch clauses).
     void RunUninstall ();
 };

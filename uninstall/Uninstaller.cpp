@@ -2,24 +2,32 @@
 
 #include <objbase.h>
 
+#include "catalog/Installation.h"
 #include "catalog/ProjectCheck.h"
 #include "resources/resource.h"
 #include "gui/DialogController.h"
 #include "errors/Exception.h"
 #include "errors/MessageOutput.h"
+#include "uninstall/CatalogInUse.h"
+#include "uninstall/CleanRoomSweep.h"
 #include "uninstall/CloneProcess.h"
 #include "uninstall/Leftovers.h"
+#include "uninstall/Outcome.h"
+#include "uninstall/RemainderCheck.h"
 #include "uninstall/RemovalSteps.h"
 #include "uninstall/StepMarks.h"
 #include "uninstall/UninstallDlgCtrl.h"
 
-char const CompletionText [] =
-    "Deinstallation completed.\n\nVantrel has been succesfully removed from your computer.";
 char const ProjectsRemainText [] =
     "There are still projects from which you have not defected.\n"
     "The uninstall will remove all information about those projects.\n\n"
     "If you want to notify other Vantrel project members, quit the uninstall now\n"
     "and start Vantrel, visit all projects and defect from each one of them.\n\n"
+    "Do you want to continue the Vantrel uninstall ?";
+char const UnreadableCatalogText [] = "The project catalog of Vantrel cannot be read:";
+char const UnreadableCatalogQuestion [] =
+    "Whether projects are still registered in it cannot be checked.\n"
+    "The uninstall will remove the catalog with all information about its projects.\n\n"
     "Do you want to continue the Vantrel uninstall ?";
 
 Uninstaller::Uninstaller ()
@@ -41,6 +49,12 @@ Uninstaller::~Uninstaller ()
 
 bool Uninstaller::Run (HWND owner)
 {
+    Installation const & installation = GetInstallation ();
+    if (!installation.found)
+    {
+        MessageOutput::Display (NotInstalledText (installation.programFolder).c_str (), MB_ICONEXCLAMATION);
+        return false;
+    }
     {
         UninstallDlgCtrl ctrl;
         // -1: the dialog could not be made; 0: "No, Wait!".
@@ -48,33 +62,73 @@ bool Uninstaller::Run (HWND owner)
             return false;
     }
     MarkStep ("dialog closed");
-    if (HasCatalogProjects ())
-    {
-        PromptStyle const question = { MB_YESNO, IDNO, MB_ICONQUESTION };
-        if (MessageOutput::Prompt (ProjectsRemainText, question) != IDYES)
-            return false;
-    }
+    if (!ConfirmCatalog ())
+        return false;
     MarkStep ("project check");
     CloseRunningInstances ();
     MarkStep ("running programs closed");
-    // Let go (resumed) when this scope is left, also by an exception of a later step.
+    RemoveAll (owner);
+    return true;
+}
+
+bool Uninstaller::ConfirmCatalog ()
+{
+    std::string question;
+    try
+    {
+        // Without a product key there is no catalog to look at: no question.
+        CatalogCheck const projects = CheckCatalogProjects ();
+        if (projects == CatalogCheck::Stopped)
+            return false;
+        if (projects == CatalogCheck::NoProjects)
+            return true;
+        question = ProjectsRemainText;
+    }
+    catch (Win::Exception e)
+    {
+        // The catalog's own box has told the user already (a database of a newer version).
+        if (e.IsQuiet ())
+            throw;
+        std::string details = ExceptionDetails (e);
+        // The system's text ends with its own line break.
+        while (!details.empty () && (details.back () == '\r' || details.back () == '\n'))
+            details.pop_back ();
+        question = std::string (UnreadableCatalogText) + "\n" + details + "\n\n" + UnreadableCatalogQuestion;
+    }
+    PromptStyle const style = { MB_YESNO, IDNO, MB_ICONQUESTION };
+    return MessageOutput::Prompt (question.c_str (), style) == IDYES;
+}
+
+void Uninstaller::RemoveAll (HWND owner)
+{
+    SweepCleanRooms ();
+    // Let go when this scope is left, also by an exception of a later step;
+    // until then a kill of this process takes it along.
     CloneProcess clone;
     clone.Start ();
     MarkStep ("clone ready");
-    RemoveProgramFiles (owner);
-    // Read while the product key, which records both folders, is still there.
-    _leftoverNote = ScheduleLeftovers ();
+    RemoveProgramFiles (owner, _record);
+    ScheduleLeftovers ();
+    CheckFiles (_record);
     MarkStep ("program files");
-    RemoveShortcuts (_shortcuts);
+    RemoveShortcuts (_shortcuts, _record);
     MarkStep ("shortcuts");
-    RemoveRegistryEntries ();
+    RemoveRegistryEntries (_record);
     MarkStep ("registry");
-    return true;
+    CheckShortcutsAndRegistry (_record);
+    MarkStep ("remainder checked");
+    // The clone keeps Uninstall.exe for as long as the registry still records
+    // the installation; the Uninstall entry goes last, and only when nothing
+    // remains that nothing will remove: so the product is never listed without
+    // a working uninstaller, nor unlisted with anything of it left.
+    clone.Release ();
+    MarkStep ("clone released");
+    if (!_record.HasRemainder ())
+        RemoveUninstallEntry (_record);
+    MarkStep ("uninstall entry");
 }
 
 std::string Uninstaller::GetCompletionText () const
 {
-    if (_leftoverNote.empty ())
-        return CompletionText;
-    return std::string (CompletionText) + "\n\n" + _leftoverNote;
+    return OutcomeText (_record);
 }

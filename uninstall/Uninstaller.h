@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "uninstall/RemovalRecord.h"
 #include "uninstall/ShortcutFlags.h"
 
 class Uninstaller
@@ -17,21 +18,31 @@ public:
     Uninstaller (Uninstaller const &) = delete;
     Uninstaller & operator= (Uninstaller const &) = delete;
 
-    // True when every removal step has run; false when the user stopped first.
-    // A failing step ends the sequence with its exception.
+    // True when every removal step has run; false when nothing was removed: the
+    // user stopped first, or this program's folder is no installation (a box
+    // said so). A failure that ends the sequence leaves with its exception.
     bool Run (HWND owner);
 
     ShortcutFlags const & GetShortcutFlags () const noexcept { return _shortcuts; }
+    RemovalRecord const & GetRecord () const noexcept { return _record; }
 
-    // The completion box's text, with a last line when files were left for the
-    // next restart or could not be removed at all.
+    // The completion box's text, read from the record.
     std::string GetCompletionText () const;
 
 private:
+    // The questions before anything is removed: live projects in the catalog,
+    // or a catalog that cannot be read. False when the user answered No.
+    bool ConfirmCatalog ();
+    // Everything from the clone's start to the Uninstall entry.
+    void RemoveAll (HWND owner);
+
     ShortcutFlags _shortcuts;
-    std::string _leftoverNote;
+    RemovalRecord _record;
 };
 
 // The texts of the sequence.
-extern char const CompletionText [];
 extern char const ProjectsRemainText [];
+// The question about a catalog that cannot be read: this, the failure's own
+// lines, then the lines of UnreadableCatalogQuestion.
+extern char const UnreadableCatalogText [];
+extern char const UnreadableCatalogQuestion [];

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CatalogWriter.h"
+#include "catalog/Installation.h"
 #include "catalog/ProjectCheck.h"
 #include "errors/Exception.h"
 
@@ -44,6 +45,8 @@ int main ()
         std::fprintf (stderr, "cannot set the product key\n");
         return 1;
     }
+    // The check reads the catalog of the installation the uninstaller runs from.
+    SetRunningFolderForTest ("C:\\Program Files\\Vantrel");
     int const runs = 7;
     std::printf ("%10s %12s %14s %16s\n", "notes", "file bytes", "median ms", "notes per s");
     LARGE_INTEGER freq;

@@ -343,6 +343,62 @@ TEST_F (GlobalDatabase, RefreshWaitsForAnotherProcessHoldingTheMutex)
 
 namespace
 {
+    char const ReleaseEvent [] = "VantrelCatalogTest.MutexRelease";
+
+    // Holds the catalog mutex until told to let go (at most a minute).
+    int HoldCatalogMutexUntilTold (int, char **)
+    {
+        HANDLE mutex = ::CreateMutexA (nullptr, FALSE, "GlobalCatalogMutex");
+        HANDLE release = ::OpenEventA (SYNCHRONIZE, FALSE, ReleaseEvent);
+        if (mutex == nullptr || release == nullptr || ::WaitForSingleObject (mutex, 10000) != WAIT_OBJECT_0)
+            return 1;
+        TestKit::ReadySignal::Raise (HeldEvent);
+        ::WaitForSingleObject (release, 60000);
+        ::ReleaseMutex (mutex);
+        ::CloseHandle (release);
+        ::CloseHandle (mutex);
+        return 0;
+    }
+    TestKit::ChildRegistration holdMutexLong ("hold-catalog-mutex-long", HoldCatalogMutexUntilTold);
+}
+
+// A holder that does not let go: the wait ends, nothing is read, and the same
+// database reads normally once the holder has gone.
+TEST_F (GlobalDatabase, RefreshGivesUpOnAMutexHeldForTheWholeWait)
+{
+    CatalogWriter::WriteCatalog (Catalog (), 2, 0);
+    Win::KernelHandle release (::CreateEventA (nullptr, TRUE, FALSE, ReleaseEvent));
+    TestKit::ReadySignal held (HeldEvent);
+    TestKit::ChildProcess child = TestKit::ChildProcess::Self ("hold-catalog-mutex-long");
+    ASSERT_TRUE (held.Wait (60000));
+
+    GlobalDb db (_database);
+    DWORD const start = ::GetTickCount ();
+    ::SetLastError (0xdeadbeef);
+    try
+    {
+        db.Refresh (_database);
+        ADD_FAILURE () << "no failure";
+    }
+    catch (CatalogBusy const & e)
+    {
+        EXPECT_STREQ ("Database error: The global catalog is in use by another program", e.GetText ());
+        EXPECT_EQ (static_cast<DWORD> (WAIT_TIMEOUT), e.GetError ());
+    }
+    DWORD const waited = ::GetTickCount () - start;
+    EXPECT_GE (waited + 100, static_cast<DWORD> (GlobalDb::LockWaitMs));
+    EXPECT_LT (waited, static_cast<DWORD> (GlobalDb::LockWaitMs) + 5000);
+    EXPECT_EQ (0u, ::GetLastError ());
+    EXPECT_TRUE (db.GetProjects ().empty ());
+
+    ::SetEvent (release.Get ());
+    EXPECT_EQ (0u, child.ExitCode ());
+    db.Refresh (_database);
+    EXPECT_EQ (2u, db.GetProjects ().size ());
+}
+
+namespace
+{
     // One value per slot, each distinct from every other, so that a swapped
     // or shifted field cannot pass.
     CatalogWriter::Image DistinctImage ()

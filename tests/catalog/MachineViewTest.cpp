@@ -1,12 +1,13 @@
 // The registry view of a per-machine installation: decided once per process,
-// the 32-bit view when a 32-bit installer left the product key or its Uninstall
-// entry there. Each case runs in a new process, where nothing is decided yet.
+// the view whose product key names the running program's folder. Each case
+// runs in a new process, where nothing is decided yet.
 #include <windows.h>
 
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "catalog/Installation.h"
 #include "catalog/MachineView.h"
 #include "catalog/ProductLocations.h"
 #include "errors/Exception.h"
@@ -57,10 +58,12 @@ namespace
     }
 
     // "32" or "64", then the program folder as read, or the failure's message.
+    // argv: result file, the folder the uninstaller runs from.
     int ReadView (int argc, char ** argv)
     {
-        if (argc < 1)
+        if (argc < 2)
             return 2;
+        SetRunningFolderForTest (argv [1]);
         std::string result = GetMachineRegistryView () == KEY_WOW64_32KEY ? "32" : "64";
         try
         {
@@ -82,11 +85,12 @@ namespace
         void SetUp () override { ClearBothViews (); }
         void TearDown () override { ClearBothViews (); }
 
-        std::string InChild ()
+        std::string InChild (char const * running)
         {
             std::string const resultFile = _folder / "view.txt";
             TestKit::WriteFile (resultFile, "");
-            TestKit::ChildProcess child = TestKit::ChildProcess::Self ("read-view", TestKit::Quote (resultFile));
+            TestKit::ChildProcess child =
+                TestKit::ChildProcess::Self ("read-view", TestKit::Quote (resultFile) + " " + TestKit::Quote (running));
             EXPECT_EQ (0u, child.ExitCode ());
             return TestKit::ReadFile (resultFile);
         }
@@ -95,36 +99,42 @@ namespace
     };
 }
 
-TEST_F (MachineView, DecidedByWhatThe32BitViewHolds)
+TEST_F (MachineView, TheViewOfTheKeyThatNamesTheProgramsFolder)
 {
+    char const * const View32 = "C:\\View32\\Vantrel";
+    char const * const View64 = "C:\\View64\\Vantrel";
     struct Case
     {
         char const * name;
         bool product32;
         bool entry32;
         bool product64;
+        char const * running;
         char const * expected;
     } const cases [] = {
-        { "product key in the 32-bit view", true, false, false, "32|C:\\View32\\Vantrel" },
-        { "both keys in the 32-bit view", true, true, false, "32|C:\\View32\\Vantrel" },
-        // The entry alone decides: the product key is then looked for in that view only.
-        { "only the Uninstall entry in the 32-bit view", false, true, true,
-          "32|fail HKEY_LOCAL_MACHINE\\Software\\Quorvance" },
-        { "everything in the 64-bit view", false, false, true, "64|C:\\View64\\Vantrel" },
-        { "nothing anywhere", false, false, false, "64|fail HKEY_LOCAL_MACHINE\\Software\\Quorvance" },
-        // The other view is never read, even when it holds a key as well.
-        { "product keys in both views", true, false, true, "32|C:\\View32\\Vantrel" },
+        { "product key in the 32-bit view", true, false, false, View32, "32|C:\\View32\\Vantrel" },
+        { "both keys in the 32-bit view", true, true, false, View32, "32|C:\\View32\\Vantrel" },
+        // An entry that names no folder decides nothing: the 64-bit key names the program's.
+        { "only the Uninstall entry in the 32-bit view", false, true, true, View64, "64|C:\\View64\\Vantrel" },
+        { "everything in the 64-bit view", false, false, true, View64, "64|C:\\View64\\Vantrel" },
+        // No installation: nothing is read, and nothing is removed.
+        { "nothing anywhere", false, false, false, View64, "64|" },
+        // Each view's key counts for its own folder.
+        { "product keys in both views, run from the 32-bit one's", true, false, true, View32,
+          "32|C:\\View32\\Vantrel" },
+        { "product keys in both views, run from the 64-bit one's", true, false, true, View64,
+          "64|C:\\View64\\Vantrel" },
     };
     for (Case const & c : cases)
     {
         SCOPED_TRACE (c.name);
         ClearBothViews ();
         if (c.product32)
-            SetIn (KEY_WOW64_32KEY, ProductKeyPath, "ProgramPath", "C:\\View32\\Vantrel");
+            SetIn (KEY_WOW64_32KEY, ProductKeyPath, "ProgramPath", View32);
         if (c.entry32)
             SetIn (KEY_WOW64_32KEY, UninstallEntry, "DisplayName", "Vantrel");
         if (c.product64)
-            SetIn (KEY_WOW64_64KEY, ProductKeyPath, "ProgramPath", "C:\\View64\\Vantrel");
-        EXPECT_EQ (c.expected, InChild ());
+            SetIn (KEY_WOW64_64KEY, ProductKeyPath, "ProgramPath", View64);
+        EXPECT_EQ (c.expected, InChild (c.running));
     }
 }

@@ -7,25 +7,32 @@
 
 #include "CatalogWriter.h"
 #include "ProductKeyScratch.h"
+#include "catalog/Installation.h"
 #include "catalog/ProjectCheck.h"
 #include "errors/Exception.h"
+#include "support/Links.h"
 #include "support/ScratchFolder.h"
 
 namespace
 {
-    // The hive is decided once per process: every case keeps a program folder
-    // under HKEY_CURRENT_USER, so the decision is always the per-user key.
+    char const ProgramFolder [] = "C:\\Program Files\\Vantrel";
+
+    // A per-user installation in ProgramFolder, as an uninstaller run from there finds it.
     class ProjectCheck : public ::testing::Test
     {
     protected:
         ProjectCheck () : _folder ("catalog-check")
         {
-            CatalogTests::ProductKeys::Set (HKEY_CURRENT_USER, "ProgramPath", "C:\\Program Files\\Vantrel");
+            CatalogTests::ProductKeys::Set (HKEY_CURRENT_USER, "ProgramPath", ProgramFolder);
+            SetRunningFolderForTest (ProgramFolder);
         }
+        ~ProjectCheck () { SetRunningFolderForTest (""); }
 
+        // The installation is decided once per run: each new catalog folder is a new run.
         void SetCatalogPath (std::string const & path)
         {
             CatalogTests::ProductKeys::Set (HKEY_CURRENT_USER, "CatalogPath", path);
+            SetRunningFolderForTest (ProgramFolder);
         }
         std::string Catalog () const { return _folder / "Catalog"; }
 
@@ -123,4 +130,31 @@ TEST_F (ProjectCheck, DamagedDatabaseFailureReachesTheCaller)
     // The files were closed again: the next check reads the repaired catalog.
     TestKit::WriteFile (Catalog () + "\\Database\\switch.bin", std::string (1, '\xC6'));
     EXPECT_TRUE (HasCatalogProjects ());
+}
+
+// The check only reads: a missing data file is an error, never made, also when
+// "Database" is a link that leads into another folder.
+TEST_F (ProjectCheck, MissingDataFileIsAnErrorAndNothingIsCreated)
+{
+    TestKit::ScratchFolder elsewhere ("catalog-check-elsewhere");
+    TestKit::WriteFile (elsewhere / "switch.bin", std::string (1, '\xC6'));
+    TestKit::MakeDirs (Catalog ());
+    ASSERT_TRUE (TestKit::MakeFolderLink (Catalog () + "\\Database", elsewhere.Path ()));
+    SetCatalogPath (Catalog ());
+    ::SetLastError (0xdeadbeef);
+    try
+    {
+        HasCatalogProjects ();
+        ADD_FAILURE () << "no failure";
+    }
+    catch (Win::Exception const & e)
+    {
+        EXPECT_STREQ ("File error: Cannot open file", e.GetText ());
+        EXPECT_EQ (Catalog () + "\\Database\\data1.bin", e.GetObjectName ());
+        EXPECT_EQ (static_cast<DWORD> (ERROR_FILE_NOT_FOUND), e.GetError ());
+    }
+    EXPECT_FALSE (TestKit::PathExists (elsewhere / "data1.bin"));
+    EXPECT_FALSE (TestKit::PathExists (elsewhere / "data2.bin"));
+    EXPECT_EQ (std::string (1, '\xC6'), TestKit::ReadFile (elsewhere / "switch.bin"));
+    TestKit::RemoveLink (Catalog () + "\\Database");
 }

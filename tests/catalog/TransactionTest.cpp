@@ -11,6 +11,7 @@
 #include "catalog/SwitchFile.h"
 #include "catalog/Transaction.h"
 #include "platform/FilePath.h"
+#include "platform/Handle.h"
 #include "errors/Exception.h"
 #include "support/ScratchFolder.h"
 
@@ -147,17 +148,60 @@ TEST_F (Transactions, ReadTransactionOpensTheCurrentFileAndAborts)
     }
     EXPECT_EQ (1, _object.aborted);
     EXPECT_EQ (0, _object.committed);
-    // A missing current data file is created empty.
+    // A missing current data file is an error, and nothing is created; a
+    // failing construction leaves the object alone.
     TestKit::RemoveTree (File ("data2.bin"));
+    ::SetLastError (0xdeadbeef);
+    try
     {
         ReadTransaction xact (_object, _db);
-        EXPECT_EQ (0ul, xact.GetDeserializer ().GetSize ());
+        ADD_FAILURE () << "no failure";
     }
-    EXPECT_TRUE (TestKit::PathExists (File ("data2.bin")));
-    // A failing construction leaves the object alone.
+    catch (Win::Exception const & e)
+    {
+        EXPECT_STREQ ("File error: Cannot open file", e.GetText ());
+        EXPECT_EQ (File ("data2.bin"), e.GetObjectName ());
+        EXPECT_EQ (static_cast<DWORD> (ERROR_FILE_NOT_FOUND), e.GetError ());
+    }
+    EXPECT_FALSE (TestKit::PathExists (File ("data2.bin")));
     Put ("switch.bin", "");
     EXPECT_THROW (ReadTransaction (_object, _db), Win::Exception);
-    EXPECT_EQ (2, _object.aborted);
+    EXPECT_EQ (1, _object.aborted);
+}
+
+// A reader asks for nothing but reading: read-only files, and files that the
+// product holds open as it does (reading and writing, sharing reading only),
+// are read all the same, and the reader never stops the product's next open.
+TEST_F (Transactions, ReadTransactionOnlyReads)
+{
+    Put ("switch.bin", Bytes::Of ({ 0xC6, 0x6A, 0 }));
+    Put ("data1.bin", "one");
+    for (char const * name : { "switch.bin", "data1.bin" })
+        ASSERT_TRUE (::SetFileAttributesA (File (name).c_str (), FILE_ATTRIBUTE_READONLY));
+    {
+        ReadTransaction xact (_object, _db);
+        EXPECT_EQ (3ul, xact.GetDeserializer ().GetSize ());
+    }
+    for (char const * name : { "switch.bin", "data1.bin" })
+        ::SetFileAttributesA (File (name).c_str (), FILE_ATTRIBUTE_NORMAL);
+
+    // The product holds its files open as it does: reading and writing, sharing reading only.
+    auto productOpen = [this] (char const * name) {
+        return Win::FileHandle (::CreateFileA (File (name).c_str (), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                               nullptr, OPEN_EXISTING, 0, nullptr));
+    };
+    Win::FileHandle heldSwitch = productOpen ("switch.bin");
+    Win::FileHandle heldData = productOpen ("data1.bin");
+    ASSERT_TRUE (heldSwitch.IsValid () && heldData.IsValid ());
+    {
+        ReadTransaction xact (_object, _db);
+        EXPECT_TRUE (xact.IsData1Current ());
+        // While the reader has them open, the product closes them and opens them again.
+        heldSwitch.Reset ();
+        heldData.Reset ();
+        EXPECT_TRUE (productOpen ("switch.bin").IsValid ());
+        EXPECT_TRUE (productOpen ("data1.bin").IsValid ());
+    }
 }
 
 TEST_F (Transactions, EmptyDatabaseCommitsAsOne84ByteSection)

@@ -6,17 +6,20 @@
 #include <tlhelp32.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/ArgumentQuote.h"
 #include "platform/FilePath.h"
 #include "platform/Handle.h"
 #include "platform/PrivateFolder.h"
 #include "platform/TempPath.h"
 #include "app/CloneJob.h"
+#include "catalog/Installation.h"
 #include "errors/Exception.h"
 #include "support/ChildProcess.h"
 #include "support/CloneCopies.h"
@@ -110,6 +113,20 @@ namespace
         return line.substr (0, 10);
     }
 
+    // The child routines play the uninstaller run from the program folder that
+    // the per-user product key names.
+    void RunFromTheRecordedProgramFolder ()
+    {
+        std::string folder = TestKit::ReadValue (HKEY_CURRENT_USER, "Software\\Quorvance\\Vantrel", "ProgramPath");
+        SetRunningFolderForTest (folder.c_str ());
+    }
+
+    // What the registry step does before the clone is let go: the installation is no longer recorded.
+    void RemoveTheProductKey ()
+    {
+        TestKit::DeleteKeyTree (HKEY_CURRENT_USER, "Software\\Quorvance");
+    }
+
     // An inheritable handle of a process of our own, opened as the uninstaller opens itself.
     Win::KernelHandle InheritableProcessHandle (DWORD pid)
     {
@@ -144,8 +161,13 @@ TEST (CloneCommandLine, HandleInEightUpperCaseDigitsAndQuotedFolder)
         { 44, "D:\\Tools\\Product", "0x0000002C \"D:\\Tools\\Product\"" },
         { 0xABCDEF12, "D:\\Tools\\Product\\", "0xABCDEF12 \"D:\\Tools\\Product\"" },
         { 0x7fc, "C:\\Program Files\\Vantrel", "0x000007FC \"C:\\Program Files\\Vantrel\"" },
-        { 4, "C:\\", "0x00000004 \"C:\"" },
-        { 4, "C:", "0x00000004 \"C:\"" },
+        // The canonical folder: trailing separators and dot segments go, a root keeps its backslash.
+        { 4, "D:\\Tools\\Product\\\\\\", "0x00000004 \"D:\\Tools\\Product\"" },
+        { 4, "D:\\Tools\\Old\\..\\Product\\.", "0x00000004 \"D:\\Tools\\Product\"" },
+        { 4, "D:/Tools/Product", "0x00000004 \"D:\\Tools\\Product\"" },
+        // A backslash before the closing quote is doubled, or it would escape the quote.
+        { 4, "C:\\", "0x00000004 \"C:\\\\\"" },
+        { 4, "C:", "0x00000004 \"C:\\\\\"" },
     };
     for (Case const & c : cases)
     {
@@ -164,6 +186,47 @@ TEST (CloneCommandLine, MultibyteFolderOfMaximalLengthArrivesWhole)
     EXPECT_EQ ("0x0000002C \"" + folder + "\"", CloneCommandLine (reinterpret_cast<HANDLE> (44), FilePath (folder)));
 }
 
+TEST (CloneCommandLine, ArgumentsAreQuotedByTheStandardRules)
+{
+    struct Case
+    {
+        char const * arg;
+        char const * quoted;
+    } const cases [] = {
+        { "C:\\Program Files\\Vantrel", "\"C:\\Program Files\\Vantrel\"" },
+        { "", "\"\"" },
+        { "C:\\", "\"C:\\\\\"" },
+        { "a\\\\", "\"a\\\\\\\\\"" },
+        { "a\"b", "\"a\\\"b\"" },
+        { "a\\\"b", "\"a\\\\\\\"b\"" },
+        { "a\\b\\\\c", "\"a\\b\\\\c\"" },
+        { "/elevated", "\"/elevated\"" },
+        { "Vantrel \xCE\xA9\xCE\xBC\xE2\x82\xAC\\", "\"Vantrel \xCE\xA9\xCE\xBC\xE2\x82\xAC\\\\\"" },
+    };
+    for (Case const & c : cases)
+        EXPECT_EQ (c.quoted, QuoteArgument (c.arg)) << c.arg;
+}
+
+// The run time's own splitting (the one the clone's entry sees) gives each
+// argument back, whatever backslashes and quotes it holds.
+TEST (CloneCommandLine, QuotedArgumentsSplitBackWhole)
+{
+    std::vector<std::string> const args = { "C:\\Program Files\\Vantrel\\", "a\\\\", "a\"b\\\"c",
+                                            "C:\\", "", "Vantrel \xCE\xA9\xCE\xBC\xE2\x82\xAC" };
+    std::string line = "program";
+    for (std::string const & arg : args)
+        line += " " + QuoteArgument (arg);
+    TestKit::ScratchFolder scratch ("clone-split");
+    std::string const report = scratch / "args.txt";
+    TestKit::ChildProcess child = TestKit::ChildProcess::Self ("write-args", TestKit::Quote (report) + " " +
+                                                                                line.substr (sizeof ("program")));
+    ASSERT_EQ (0u, child.ExitCode (30000));
+    std::string expected;
+    for (std::string const & arg : args)
+        expected += arg + '\n';
+    EXPECT_EQ (expected, TestKit::ReadFile (report));
+}
+
 TEST (CloneCommandLine, HandleTokenReadsBackWithAutomaticBase)
 {
     struct Case
@@ -180,6 +243,17 @@ TEST (CloneCommandLine, HandleTokenReadsBackWithAutomaticBase)
 }
 
 // ---------------------------------------------------------------- clone mode
+
+// Writes its arguments after the report's path, one a line, into the report.
+static TestKit::ChildRegistration writeArgs ("write-args", [] (int argc, char ** argv) -> int {
+    if (argc < 1)
+        return 2;
+    std::string text;
+    for (int i = 1; i < argc; ++i)
+        text += std::string (argv [i]) + '\n';
+    TestKit::WriteFile (argv [0], text);
+    return 0;
+});
 
 static TestKit::ChildRegistration sleeper ("sleep", [] (int, char **) -> int {
     ::Sleep (60000);
@@ -226,6 +300,77 @@ TEST_F (CloneMode, WaitsForTheProcessThenDeletesAndRemovesTheFolder)
     EXPECT_FALSE (TestKit::PathExists (Folder ()));
 }
 
+// Holds argv[0] open without delete sharing, as a running program holds its
+// file, for argv[1] milliseconds after it has told that it holds it.
+static TestKit::ChildRegistration holdFile ("hold-file", [] (int argc, char ** argv) -> int {
+    if (argc < 2)
+        return 2;
+    HANDLE file = ::CreateFileA (argv [0], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return 3;
+    TestKit::ReadySignal::Raise (StartedEvent);
+    ::Sleep (static_cast<DWORD> (std::atoi (argv [1])));
+    ::CloseHandle (file);
+    return 0;
+});
+
+// The uninstaller that the clone waits for may have been started by a run that
+// waits for it (the run that asked for administrator rights): that run still
+// holds Uninstall.exe a moment after the uninstaller has ended.
+TEST_F (CloneMode, UninstallerStillInUseAMomentLongerIsDeletedWhenFree)
+{
+    TestKit::ReadySignal holding (StartedEvent);
+    TestKit::ChildProcess holder = TestKit::ChildProcess::Self ("hold-file", TestKit::Quote (Uninstaller ()) + " 3000");
+    ASSERT_TRUE (holding.Wait (30000));
+    TestKit::ChildProcess parent = TestKit::ChildProcess::Self ("sleep");
+    Win::KernelHandle handle = InheritableProcessHandle (parent.Id ());
+    parent.Terminate ();
+    CloneRun run (Hex8 (handle.Get ()) + " \"" + Folder () + "\"");
+    ASSERT_TRUE (run.Started ());
+    ASSERT_TRUE (run.EndsWithin (30000));
+    EXPECT_EQ (0u, holder.ExitCode (0)) << "the clone ended before the file was free";
+    EXPECT_FALSE (TestKit::PathExists (Uninstaller ()));
+    EXPECT_FALSE (TestKit::PathExists (Folder ()));
+}
+
+TEST_F (CloneMode, KeepsTheUninstallerWhileTheInstallationIsRecorded)
+{
+    char const UninstallEntry [] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vantrel";
+    struct Case
+    {
+        char const * name;
+        HKEY hive;
+        char const * key;
+        char const * value;
+        std::string data;
+        bool kept;
+    } const cases [] = {
+        { "per-user product key", HKEY_CURRENT_USER, "Software\\Quorvance\\Vantrel", "ProgramPath", Folder (), true },
+        { "machine product key", HKEY_LOCAL_MACHINE, "Software\\Quorvance\\Vantrel", "ProgramPath", Folder () + "\\",
+          true },
+        { "Uninstall entry", HKEY_LOCAL_MACHINE, UninstallEntry, "UninstallString",
+          "\"" + Folder () + "\\Uninstall.exe\"", true },
+        { "a key naming another folder", HKEY_CURRENT_USER, "Software\\Quorvance\\Vantrel", "ProgramPath",
+          "C:\\Elsewhere", false },
+    };
+    for (Case const & c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TestKit::WriteFile (Uninstaller (), "not a program");
+        TestKit::SetStringValue (c.hive, c.key, c.value, c.data.c_str ());
+        TestKit::ChildProcess parent = TestKit::ChildProcess::Self ("sleep");
+        Win::KernelHandle handle = InheritableProcessHandle (parent.Id ());
+        parent.Terminate ();
+        CloneRun run (Hex8 (handle.Get ()) + " \"" + Folder () + "\"");
+        ASSERT_TRUE (run.Started ());
+        ASSERT_TRUE (run.EndsWithin (30000));
+        EXPECT_EQ (c.kept, TestKit::PathExists (Uninstaller ()));
+        TestKit::DeleteKeyTree (c.hive, c.key);
+        TestKit::DeleteKeyTree (HKEY_CURRENT_USER, ProductKeyPath);
+        TestKit::DeleteKeyTree (HKEY_LOCAL_MACHINE, ProductKeyPath);
+    }
+}
+
 TEST_F (CloneMode, DecimalHandleAndAFolderThatKeepsOtherFiles)
 {
     TestKit::WriteFile (_folder / "Readme.txt", "kept", true);
@@ -262,18 +407,21 @@ TEST_F (CloneMode, RootFolderArrivesAsItsDrive)
 // (by leaving the scope normally or by an exception) and ends a little later.
 static TestKit::ChildRegistration uninstaller ("uninstaller", [] (int argc, char ** argv) -> int {
     bool raise = argc > 0 && std::string (argv [0]) == "throw";
+    RunFromTheRecordedProgramFolder ();
     int result = 0;
     try
     {
         CloneProcess clone;
         clone.Start ();
         result = clone.IsCreated () ? 1 : 2;
+        result += clone.IsInJob () ? 0 : 100;
         TestKit::ReadySignal::Raise (StartedEvent);
         HANDLE go = ::OpenEventA (SYNCHRONIZE, FALSE, GoEvent);
         ::WaitForSingleObject (go, 60000);
         ::CloseHandle (go);
         if (raise)
             throw Win::Exception ("Internal error: Cannot locate system folder Programs");
+        RemoveTheProductKey ();
     }
     catch (Win::Exception const &)
     {
@@ -330,9 +478,18 @@ TEST_P (CloneLifeCycle, CloneRemovesTheUninstallerAfterItEnds)
     ::Sleep (700);
     EXPECT_TRUE (TestKit::PathExists (uninstall));
     EXPECT_EQ (raise ? 11u : 1u, child.ExitCode (30000));
-    EXPECT_TRUE (WaitUntilGone (uninstall, 30000));
-    EXPECT_TRUE (WaitUntilGone (_folder.Path (), 10000));
     EXPECT_TRUE (WaitUntilGone (copies [0], 30000));
+    if (raise)
+    {
+        // The sequence ended early: the product key still records the
+        // installation, and Uninstall.exe stays for the next run.
+        EXPECT_TRUE (TestKit::PathExists (uninstall));
+    }
+    else
+    {
+        EXPECT_TRUE (WaitUntilGone (uninstall, 30000));
+        EXPECT_TRUE (WaitUntilGone (_folder.Path (), 10000));
+    }
     EXPECT_EQ ("planted", TestKit::ReadFile (ClonePath ()));
     TestKit::RemoveTree (ClonePath ());
 }
@@ -342,7 +499,66 @@ INSTANTIATE_TEST_SUITE_P (EndOfSequence, CloneLifeCycle, ::testing::Values (fals
                               return std::string (info.param ? "ByException" : "Normally");
                           });
 
+// The program folder as the registry may record it reaches the real clone
+// whole: with trailing backslashes, with blanks, with names outside any
+// single-byte code page.
+struct FolderCase
+{
+    char const * name;
+    char const * folder;        // below the scratch folder
+    char const * recordedTail;  // what the registry's text adds
+};
+
+class CloneFolderText : public ::testing::TestWithParam<FolderCase>
+{
+protected:
+    CloneFolderText () : _root ("clone-folder-text") {}
+    void SetUp () override
+    {
+        ASSERT_EQ (65001u, ::GetACP ()) << "the test program needs the UTF-8 code page";
+        TestKit::DeleteKeyTree (HKEY_CURRENT_USER, ProductKeyPath);
+        TestKit::RemoveEmptyCloneFolders ();
+    }
+    void TearDown () override
+    {
+        TestKit::DeleteKeyTree (HKEY_CURRENT_USER, ProductKeyPath);
+        TestKit::WaitUntilNoCloneCopies (30000);
+        TestKit::RemoveEmptyCloneFolders ();
+    }
+
+    TestKit::ScratchFolder _root;
+};
+
+TEST_P (CloneFolderText, CloneRemovesTheUninstallerAndTheFolder)
+{
+    std::string const folder = _root / GetParam ().folder;
+    TestKit::MakeDirs (folder);
+    std::string const uninstall = folder + "\\Uninstall.exe";
+    ASSERT_TRUE (::CopyFileA (UninstallerExe ().c_str (), uninstall.c_str (), FALSE));
+    TestKit::SetStringValue (HKEY_CURRENT_USER, "Software\\Quorvance\\Vantrel", "ProgramPath",
+                             (folder + GetParam ().recordedTail).c_str ());
+
+    HANDLE go = ::CreateEventA (nullptr, TRUE, FALSE, GoEvent);
+    TestKit::ReadySignal started (StartedEvent);
+    TestKit::ChildProcess child = TestKit::ChildProcess::Self ("uninstaller");
+    ASSERT_TRUE (started.Wait (30000));
+    ::SetEvent (go);
+    ::CloseHandle (go);
+    EXPECT_EQ (1u, child.ExitCode (30000)) << "no clone was made";
+    EXPECT_TRUE (WaitUntilGone (uninstall, 30000));
+    EXPECT_TRUE (WaitUntilGone (folder, 10000));
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Recorded, CloneFolderText,
+    ::testing::Values (FolderCase { "TrailingBackslashes", "Vantrel", "\\\\\\" },
+                       FolderCase { "Blanks", "Program Files\\Vantrel 2 Beta", "\\" },
+                       FolderCase { "Multibyte", "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xE8\xA1\xA8\\Vantrel", "" },
+                       FolderCase { "MultibyteEndingInBackslashes", "Vantrel \xE8\xA1\xA8", "\\\\" }),
+    [] (::testing::TestParamInfo<FolderCase> const & info) { return std::string (info.param.name); });
+
 static TestKit::ChildRegistration noSource ("no-source", [] (int, char **) -> int {
+    RunFromTheRecordedProgramFolder ();
     CloneProcess clone;
     clone.Start ();
     return clone.IsCreated () ? 1 : 0;
@@ -367,6 +583,7 @@ TEST_F (NoClone, WithoutUninstallExeInTheProgramFolder)
 static TestKit::ChildRegistration describeFolder ("describe-folder", [] (int argc, char ** argv) -> int {
     if (argc < 1)
         return 2;
+    RunFromTheRecordedProgramFolder ();
     CloneProcess clone;
     clone.Start ();
     if (!clone.IsCreated ())
@@ -423,13 +640,36 @@ TEST_F (CloneLifeCycle, EachRunMakesANewFolderWithARandomName)
     }
 }
 
-TEST (PrivateFolder, AccessForTheUserSystemAndAdministratorsOnly)
+// Writes the access list that this process would give its clone's folder.
+static TestKit::ChildRegistration writeAccess ("write-access", [] (int argc, char ** argv) -> int {
+    if (argc < 1)
+        return 2;
+    TestKit::WriteFile (argv [0], PrivateFolderAccess ());
+    return 0;
+});
+
+TEST (PrivateFolder, AccessForSystemAndTheAdministratorsAndTheUserOnlyWhenNotElevated)
 {
     // Protected (nothing inherited from the temporary folder), full access for
-    // three accounts, passed on to the files made inside. Wine keeps no access
+    // the accounts, passed on to the files made inside. Wine keeps no access
     // lists on its files, so the list is checked as given to CreateDirectoryA.
+    struct Case
+    {
+        char const * user;
+        bool elevated;
+        char const * sddl;
+    } const cases [] = {
+        { "S-1-5-21-1-2-3-1001", true, "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)" },
+        { "", true, "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)" },
+        { "S-1-5-21-1-2-3-1001", false, "D:P(A;OICI;FA;;;S-1-5-21-1-2-3-1001)(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)" },
+        { "", false, "" },
+    };
+    for (Case const & c : cases)
+        EXPECT_EQ (c.sddl, PrivateFolderAccess (c.user, c.elevated)) << c.user << " " << c.elevated;
+
+    // This process has the full administrator token (as every process under Wine).
     std::string const sddl = PrivateFolderAccess ();
-    EXPECT_EQ ("D:P(A;OICI;FA;;;" + CurrentUserSid () + ")(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)", sddl);
+    EXPECT_EQ ("D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)", sddl);
     PSECURITY_DESCRIPTOR sd = nullptr;
     ASSERT_TRUE (::ConvertStringSecurityDescriptorToSecurityDescriptorA (sddl.c_str (), SDDL_REVISION_1, &sd,
                                                                          nullptr));
@@ -442,8 +682,17 @@ TEST (PrivateFolder, AccessForTheUserSystemAndAdministratorsOnly)
     PACL dacl = nullptr;
     ASSERT_TRUE (::GetSecurityDescriptorDacl (sd, &present, &dacl, &defaulted));
     ASSERT_TRUE (present && dacl != nullptr);
-    EXPECT_EQ (3u, dacl->AceCount);
+    EXPECT_EQ (2u, dacl->AceCount);
     ::LocalFree (sd);
+
+    // A process with the limited token keeps its user.
+    TestKit::ScratchFolder scratch ("private-folder-access");
+    std::string const report = scratch / "access.txt";
+    TestKit::ChildProcess limited =
+        TestKit::ChildProcess::Limited (TestKit::SelfPath (), "--child write-access " + TestKit::Quote (report));
+    ASSERT_EQ (0u, limited.ExitCode (30000));
+    EXPECT_EQ ("D:P(A;OICI;FA;;;" + CurrentUserSid () + ")(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)",
+               TestKit::ReadFile (report));
 }
 
 TEST (PrivateFolder, AnExistingFolderIsNeverTakenOver)
@@ -460,52 +709,61 @@ TEST (PrivateFolder, AnExistingFolderIsNeverTakenOver)
 }
 
 // Makes the clone and then waits to be ended, as an uninstaller killed from the
-// Task Manager before it let its clone go: the clone stays suspended, holding its copy.
-static TestKit::ChildRegistration killedUninstaller ("killed-uninstaller", [] (int, char **) -> int {
+// Task Manager before it let its clone go. With "release": after it let it go.
+static TestKit::ChildRegistration killedUninstaller ("killed-uninstaller", [] (int argc, char ** argv) -> int {
+    RunFromTheRecordedProgramFolder ();
     CloneProcess clone;
     clone.Start ();
+    if (argc > 0 && std::string (argv [0]) == "release")
+    {
+        RemoveTheProductKey ();
+        clone.Release ();
+    }
     TestKit::ReadySignal::Raise (StartedEvent);
     ::Sleep (60000);
     return 0;
 });
 
-TEST_F (CloneLifeCycle, CopyHeldByTheCloneOfAKilledRunDoesNotStopTheNextRun)
+TEST_F (CloneLifeCycle, KilledUninstallerTakesItsSuspendedCloneAlong)
 {
     std::string uninstall = _folder / "Uninstall.exe";
     ASSERT_TRUE (::CopyFileA (UninstallerExe ().c_str (), uninstall.c_str (), FALSE));
-    std::vector<DWORD> leftovers;
+    std::vector<DWORD> clones;
+    std::string copy;
     {
         TestKit::ReadySignal started (StartedEvent);
         TestKit::ChildProcess killed = TestKit::ChildProcess::Self ("killed-uninstaller");
         ASSERT_TRUE (started.Wait (30000));
-        leftovers = ChildrenOf (killed.Id ());
+        clones = ChildrenOf (killed.Id ());
+        ASSERT_EQ (1u, TestKit::CloneCopies ().size ());
+        copy = TestKit::CloneCopies () [0];
         killed.Terminate ();
     }
-    ASSERT_EQ (1u, leftovers.size ()) << "the suspended clone of the killed run";
-    ASSERT_EQ (1u, TestKit::CloneCopies ().size ());
-    std::string const held = TestKit::CloneCopies () [0];
-
-    HANDLE go = ::CreateEventA (nullptr, TRUE, FALSE, GoEvent);
-    TestKit::ReadySignal started (StartedEvent);
-    TestKit::ChildProcess child = TestKit::ChildProcess::Self ("uninstaller");
-    ASSERT_TRUE (started.Wait (30000));
-    ::SetEvent (go);
-    ::CloseHandle (go);
-    EXPECT_EQ (1u, child.ExitCode (30000)) << "the second run made its clone";
-    EXPECT_TRUE (WaitUntilGone (uninstall, 30000));
-    EXPECT_TRUE (TestKit::PathExists (held));
-
-    // The leftover is ours (started by our child): end it, and its copy goes.
-    for (DWORD id : leftovers)
+    ASSERT_EQ (1u, clones.size ()) << "the suspended clone";
+    // No clone waits for ever: it went with its uninstaller, and its copy with it.
+    Win::KernelHandle process (::OpenProcess (SYNCHRONIZE, FALSE, clones [0]));
+    if (process)
     {
-        Win::KernelHandle process (::OpenProcess (PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
-        if (process)
-        {
-            ::TerminateProcess (process.Get (), 1);
-            ::WaitForSingleObject (process.Get (), 10000);
-        }
+        EXPECT_EQ (WAIT_OBJECT_0, ::WaitForSingleObject (process.Get (), 10000));
     }
-    EXPECT_TRUE (WaitUntilGone (held, 10000));
+    EXPECT_TRUE (WaitUntilGone (copy, 10000));
+    // It never ran: Uninstall.exe is where it was.
+    EXPECT_TRUE (TestKit::PathExists (uninstall));
+}
+
+TEST_F (CloneLifeCycle, CloneLetGoOutlivesItsUninstaller)
+{
+    std::string uninstall = _folder / "Uninstall.exe";
+    ASSERT_TRUE (::CopyFileA (UninstallerExe ().c_str (), uninstall.c_str (), FALSE));
+    {
+        TestKit::ReadySignal started (StartedEvent);
+        TestKit::ChildProcess killed = TestKit::ChildProcess::Self ("killed-uninstaller", "release");
+        ASSERT_TRUE (started.Wait (30000));
+        killed.Terminate ();
+    }
+    // Out of the job's reach, it did its work once the uninstaller had ended.
+    EXPECT_TRUE (WaitUntilGone (uninstall, 30000));
+    EXPECT_TRUE (TestKit::WaitUntilNoCloneCopies (30000));
 }
 
 // ---------------------------------------------------------------- start failures
@@ -524,6 +782,7 @@ static TestKit::ChildRegistration startOnce ("start-once", [] (int argc, char **
         for (char const * name : { "TMP", "TEMP", "USERPROFILE" })
             ::SetEnvironmentVariableA (name, tooLong.c_str ());
     }
+    RunFromTheRecordedProgramFolder ();
     std::string result;
     bool created = false;
     try

@@ -73,6 +73,36 @@ TEST_F (Files, DeleteNoExCases)
     EXPECT_TRUE (TestKit::PathExists (Path ("used.txt")));
 }
 
+TEST_F (Files, TryDeleteTellsHowItWent)
+{
+    TestKit::WriteFile (Path ("ro.txt"), "x", true);
+    TestKit::WriteFile (Path ("used.txt"));
+    Holder holder (Path ("used.txt"));
+    ASSERT_TRUE (holder.Holds ());
+    struct Case
+    {
+        std::string path;
+        DWORD error;
+        bool stays;
+    } const cases [] = {
+        { Path ("ro.txt"), ERROR_SUCCESS, false },
+        { Path ("missing.txt"), ERROR_FILE_NOT_FOUND, false },
+        { Path ("no folder\\missing.txt"), ERROR_PATH_NOT_FOUND, false },
+        { Path ("used.txt"), ERROR_SHARING_VIOLATION, true },
+    };
+    for (Case const & c : cases)
+    {
+        SCOPED_TRACE (c.path);
+        ::SetLastError (0xdeadbeef);
+        EXPECT_EQ (c.error, File::TryDelete (c.path.c_str ()));
+        EXPECT_EQ (0u, ::GetLastError ());
+        EXPECT_EQ (c.stays, TestKit::PathExists (c.path));
+    }
+    EXPECT_TRUE (File::IsNotFound (ERROR_FILE_NOT_FOUND));
+    EXPECT_TRUE (File::IsNotFound (ERROR_PATH_NOT_FOUND));
+    EXPECT_FALSE (File::IsNotFound (ERROR_SHARING_VIOLATION));
+}
+
 TEST_F (Files, DeleteRaisesOnlyForAFileThatResists)
 {
     EXPECT_NO_THROW (File::Delete (Path ("missing.txt").c_str ()));

@@ -4,6 +4,7 @@
 // deletions for the next restart read back in order, and that restart run
 // (wineboot -r in this prefix).
 #include <windows.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <memory>
@@ -13,10 +14,12 @@
 #include <gtest/gtest.h>
 
 #include "support/ChildProcess.h"
+#include "support/Links.h"
 #include "support/CloneCopies.h"
 #include "support/RestartList.h"
 #include "support/ScratchFolder.h"
 #include "support/ScratchKey.h"
+#include "support/SystemReason.h"
 #include "support/UninstallerTexts.h"
 #include "support/WindowProbe.h"
 #include "uninstall/InstalledFiles.h"
@@ -138,8 +141,10 @@ namespace
         void LetGo () { _holder.reset (); }
 
         // Answers "Yes, Remove Vantrel" and gives the completion box's text;
-        // the uninstaller has then ended and its clone has done its part.
-        std::string Uninstall ()
+        // the uninstaller has then ended and its clone has done its part: it
+        // removed Uninstall.exe when the uninstall finished, and kept it otherwise.
+        // A catalog left without its database is asked about: answered Yes.
+        std::string Uninstall (bool finishes = true, bool catalogQuestion = false)
         {
             TestKit::ChildProcess app (Uninstaller (), "");
             HWND dlg = TestKit::WaitForWindow (Caption, Long, "#32770", app.Id ());
@@ -148,6 +153,11 @@ namespace
             TestKit::PressButton (dlg, 1001);
             if (!TestKit::WaitGone (dlg, Long))
                 return "(dialog stays)";
+            if (catalogQuestion)
+            {
+                TestKit::BoxAnswerer question (Caption, IDYES, Long, app.Id ());
+                EXPECT_EQ (0u, question.Result ().text.find (TestKit::UnreadableCatalogText)) << question.Result ().text;
+            }
             std::string text = "(no box)";
             {
                 TestKit::BoxAnswerer answer (Caption, IDOK, Long, app.Id ());
@@ -155,8 +165,11 @@ namespace
                     text = answer.Result ().text;
             }
             EXPECT_EQ (0u, app.ExitCode (Long));
-            EXPECT_TRUE (WaitUntilGone (Uninstaller (), Long));
             EXPECT_TRUE (TestKit::WaitUntilNoCloneCopies (Long));
+            if (finishes)
+                EXPECT_TRUE (WaitUntilGone (Uninstaller (), Long));
+            else
+                EXPECT_TRUE (TestKit::PathExists (Uninstaller ()));
             return text;
         }
 
@@ -270,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P (
                    false }),
     [] (::testing::TestParamInfo<HeldCase> const & info) { return std::string (info.param.name); });
 
-TEST_F (InUse, RefusedRequestNamesTheFolder)
+TEST_F (InUse, RefusedRequestNamesWhatRemainsAndKeepsTheUninstaller)
 {
     // The system keeps its list as REG_MULTI_SZ and refuses to add to a value of
     // another type, as it refuses a user without administrator rights.
@@ -278,20 +291,141 @@ TEST_F (InUse, RefusedRequestNamesTheFolder)
     TestKit::SetValue (HKEY_LOCAL_MACHINE, SessionManager, PendingValue, REG_DWORD, &junk, sizeof (junk));
     std::string const held = _program + "\\" + ProgramFolderFiles [0];
     Hold ({ held });
-    EXPECT_EQ (Completion (TestKit::NotRemovedLine + _program + "."), Uninstall ());
+    EXPECT_EQ (std::string (TestKit::NotCompletedText) + "\n" + TestKit::RemainderLine (held, ERROR_SHARING_VIOLATION) +
+                   "\n" + _program + "\n\n" + TestKit::StaysListedLine,
+               Uninstall (false));
     EXPECT_TRUE (TestKit::PathExists (held));
     DWORD type = 0;
     EXPECT_EQ (std::string (reinterpret_cast<char const *> (&junk), sizeof (junk)),
                TestKit::ReadValue (HKEY_LOCAL_MACHINE, SessionManager, PendingValue, &type));
     EXPECT_EQ (static_cast<DWORD> (REG_DWORD), type);
+    // No Uninstall entry here: the product key is the installation's only
+    // record, and stays for the next run.
+    EXPECT_TRUE (TestKit::KeyExists (HKEY_CURRENT_USER, ProductKey));
+    EXPECT_FALSE (TestKit::PathExists (_catalog));
+
+    // Once the file is let go, the next run finishes.
+    LetGo ();
+    TestKit::ClearPendingDeletions ();
+    EXPECT_EQ (Completion (""), Uninstall ());
+    EXPECT_FALSE (TestKit::PathExists (_program));
+    EXPECT_FALSE (TestKit::KeyExists (HKEY_CURRENT_USER, ProductKey));
 }
 
-TEST_F (InUse, RefusedRequestsNameEachFolderOnALine)
+TEST_F (InUse, RefusedRequestsNameEachItemOnALine)
 {
     DWORD const junk = 1;
     TestKit::SetValue (HKEY_LOCAL_MACHINE, SessionManager, PendingValue, REG_DWORD, &junk, sizeof (junk));
-    Hold ({ _program + "\\" + ProgramFolderFiles [0], _catalog + "\\Outbox\\note.msg" });
-    EXPECT_EQ (Completion (TestKit::NotRemovedLine + _program + ".\n" + TestKit::NotRemovedLine + _catalog + "."),
-               Uninstall ());
+    std::string const held = _program + "\\" + ProgramFolderFiles [0];
+    Hold ({ held, _catalog + "\\Outbox\\note.msg" });
+    std::string const text = Uninstall (false);
+    std::string const head = std::string (TestKit::NotCompletedText) + "\n" +
+                             TestKit::RemainderLine (held, ERROR_SHARING_VIOLATION) + "\n" + _catalog + "\n";
+    EXPECT_EQ (head, text.substr (0, head.size ()));
+    EXPECT_NE (std::string::npos, text.find ("\n" + _catalog + "\\Outbox\\note.msg"));
+    std::string const tail = std::string ("\n\n") + TestKit::StaysListedLine;
+    ASSERT_GE (text.size (), tail.size ());
+    EXPECT_EQ (tail, text.substr (text.size () - tail.size ()));
     EXPECT_TRUE (TestKit::PathExists (_catalog + "\\Outbox\\note.msg"));
+    // The catalog remains: the product key that records it stays.
+    EXPECT_TRUE (TestKit::KeyExists (HKEY_CURRENT_USER, ProductKey));
+
+    // The shell's deletion took the catalog's database before it stopped:
+    // the next run asks before it removes what is left of it.
+    LetGo ();
+    TestKit::ClearPendingDeletions ();
+    EXPECT_EQ (Completion (""), Uninstall (true, !TestKit::PathExists (_catalog + "\\Database\\switch.bin")));
+    EXPECT_FALSE (TestKit::PathExists (_catalog));
+    EXPECT_FALSE (TestKit::PathExists (_program));
 }
+
+// ---------------------------------------------------------------- folders that are not the catalog's
+
+namespace
+{
+    // The deletions asked for at or below a folder (the list is in lower case).
+    std::vector<std::string> PendingAtOrBelow (std::string const & folder)
+    {
+        std::string const lower = Lower (folder);
+        std::vector<std::string> found;
+        for (std::string const & item : TestKit::PendingDeletions ())
+        {
+            std::string const path = item.compare (0, 7, "rename:") == 0 ? item.substr (7) : item;
+            if (path == lower || path.compare (0, lower.size () + 1, lower + "\\") == 0)
+                found.push_back (item);
+        }
+        return found;
+    }
+}
+
+// The registry names the shared desktop as the catalog, and a catalog is
+// there: it is refused as a whole, now and at the next restart.
+TEST_F (InUse, ProtectedFolderNamedAsTheCatalogLosesNothing)
+{
+    char desktopPath [MAX_PATH * 3] = "";
+    ASSERT_EQ (S_OK, ::SHGetFolderPathA (nullptr, CSIDL_COMMON_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT,
+                                         desktopPath));
+    std::string const desktop = desktopPath;
+    std::string const canary = desktop + "\\vantrel-tests-canary.txt";
+    char const * const made [] = { "Database", "Inbox", "Outbox", "PublicInbox" };
+    for (char const * name : made)
+        ASSERT_FALSE (TestKit::PathExists (desktop + "\\" + name)) << "the shared desktop holds " << name;
+    TestKit::WriteFile (canary, "canary");
+    TestKit::ChildProcess maker (TestKit::ProgramFolder () + "\\MakeCatalog.exe", TestKit::Quote (desktop) + " 0 1");
+    ASSERT_EQ (0u, maker.ExitCode (Long));
+    TestKit::SetStringValue (HKEY_CURRENT_USER, ProductKey, "CatalogPath", desktop.c_str ());
+
+    EXPECT_EQ (Completion (TestKit::NotRemovedLine + desktop + "."), Uninstall ());
+    EXPECT_TRUE (PendingAtOrBelow (desktop).empty ()) << PendingAtOrBelow (desktop).front ();
+    EXPECT_EQ (0u, Restart ());
+    EXPECT_EQ ("canary", TestKit::ReadFile (canary));
+    EXPECT_TRUE (TestKit::PathExists (desktop + "\\Database\\switch.bin"));
+    EXPECT_TRUE (TestKit::IsDirectory (desktop));
+    // The program folder went as usual.
+    EXPECT_FALSE (TestKit::PathExists (_program));
+
+    TestKit::RemoveTree (canary);
+    for (char const * name : made)
+        TestKit::RemoveTree (desktop + "\\" + name);
+}
+
+// A link inside the catalog (with and without a file held open there): what it
+// points to loses nothing, now or at the next restart, and the link itself is
+// never handed to the restart. (Wine cannot remove a link as itself, so here
+// the link and the folders above it stay.)
+class InUseLink : public InUse, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P (InUseLink, WhatALinkInTheCatalogPointsToLosesNothing)
+{
+    TestKit::ScratchFolder foreign ("in-use-foreign");
+    TestKit::WriteFile (foreign / "report.doc", "foreign");
+    TestKit::WriteFile (foreign / "Sub\\notes.txt", "foreign");
+    std::string const link = _catalog + "\\Inbox\\Shared";
+    ASSERT_TRUE (TestKit::MakeFolderLink (link, foreign.Path ()));
+    if (GetParam ())
+        Hold ({ _catalog + "\\Outbox\\note.msg" });
+
+    EXPECT_EQ (Completion (TestKit::NotRemovedLine + _catalog + "."), Uninstall ());
+    EXPECT_EQ ("foreign", TestKit::ReadFile (foreign / "report.doc"));
+    EXPECT_EQ ("foreign", TestKit::ReadFile (foreign / "Sub\\notes.txt"));
+    EXPECT_TRUE (PendingAtOrBelow (foreign.Path ()).empty ()) << PendingAtOrBelow (foreign.Path ()).front ();
+    EXPECT_TRUE (PendingAtOrBelow (link).empty ()) << PendingAtOrBelow (link).front ();
+    EXPECT_FALSE (TestKit::PathExists (_program + "\\Vantrel.exe"));
+
+    LetGo ();
+    EXPECT_EQ (0u, Restart ());
+    EXPECT_EQ ("foreign", TestKit::ReadFile (foreign / "report.doc"));
+    EXPECT_EQ ("foreign", TestKit::ReadFile (foreign / "Sub\\notes.txt"));
+    // The catalog's own files went at the restart; the link keeps its folders.
+    EXPECT_FALSE (TestKit::PathExists (_catalog + "\\Database\\switch.bin"));
+    EXPECT_FALSE (TestKit::PathExists (_catalog + "\\Outbox\\note.msg"));
+    EXPECT_TRUE (TestKit::IsLink (link));
+    TestKit::RemoveLink (link);
+}
+
+INSTANTIATE_TEST_SUITE_P (Catalog, InUseLink, ::testing::Bool (),
+                          [] (::testing::TestParamInfo<bool> const & info) {
+                              return std::string (info.param ? "WithAFileHeldOpen" : "NothingHeld");
+                          });

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "StepsKit.h"
+#include "catalog/Installation.h"
 #include "support/ScratchFolder.h"
 #include "support/ScratchKey.h"
 #include "uninstall/InstalledFiles.h"
@@ -74,11 +75,17 @@ TEST (Canaries, EveryStepLeavesForeignThingsAlone)
     SetStringValue (HKEY_LOCAL_MACHINE, SccInstalled, "Other Provider", "Software\\Other\\Scc");
     SetStringValue (HKEY_LOCAL_MACHINE, SccKey, "ProviderRegKey", "Software\\Other\\Scc");
 
+    SetRunningFolderForTest (program);
     CloseRunningInstances ();
-    RemoveProgramFiles (nullptr);
+    RemovalRecord record;
+    RemoveProgramFiles (nullptr, record);
     ShortcutFlags flags;
-    RemoveShortcuts (flags);
-    RemoveRegistryEntries ();
+    RemoveShortcuts (flags, record);
+    RemoveRegistryEntries (record);
+    RemoveUninstallEntry (record);
+    SetRunningFolderForTest ("");
+    // What stays is foreign: nothing of the product remains.
+    EXPECT_FALSE (record.HasRemainder ());
 
     // The product is gone...
     EXPECT_FALSE (PathExists (catalog));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "StepsKit.h"
+#include "catalog/Installation.h"
 #include "errors/Exception.h"
 #include "support/ChildProcess.h"
 #include "support/ScratchFolder.h"
@@ -46,8 +47,14 @@ namespace
             StepsKit::RecordLocations (HKEY_LOCAL_MACHINE, _program, _catalog);
             StepsKit::InstallProgramFiles (_program);
             StepsKit::MakeCatalog (_catalog);
+            // As if the uninstaller ran from the program folder.
+            SetRunningFolderForTest (_program);
         }
-        void TearDown () override { StepsKit::ClearProductRegistry (); }
+        void TearDown () override
+        {
+            StepsKit::ClearProductRegistry ();
+            SetRunningFolderForTest ("");
+        }
 
         void ExpectRemovedExceptUninstaller ()
         {
@@ -59,6 +66,7 @@ namespace
         TestKit::ScratchFolder _scratch;
         std::string _program;
         std::string _catalog;
+        RemovalRecord _record;
     };
 }
 
@@ -91,7 +99,7 @@ TEST_F (ProgramFiles, EverythingButTheUninstallerGoes)
     // Read-only files go as well.
     TestKit::WriteFile (_program + "\\Vantrel.exe", "x", true);
     TestKit::WriteFile (_program + "\\Help\\index.html", "x", true);
-    RemoveProgramFiles (nullptr);
+    RemoveProgramFiles (nullptr, _record);
     ExpectRemovedExceptUninstaller ();
     EXPECT_TRUE (TestKit::PathExists (_scratch / "Program Files"));
 }
@@ -99,7 +107,7 @@ TEST_F (ProgramFiles, EverythingButTheUninstallerGoes)
 TEST_F (ProgramFiles, ExtraFileKeepsItsSubFolder)
 {
     TestKit::WriteFile (_program + "\\Help\\my notes.txt");
-    RemoveProgramFiles (nullptr);
+    RemoveProgramFiles (nullptr, _record);
     EXPECT_EQ (1, CountEntries (_program + "\\Help"));
     EXPECT_TRUE (TestKit::PathExists (_program + "\\Help\\my notes.txt"));
     EXPECT_FALSE (TestKit::PathExists (_program + "\\Tutorial"));
@@ -111,50 +119,96 @@ TEST_F (ProgramFiles, MissingSubFoldersArePassedOver)
 {
     TestKit::RemoveTree (_program + "\\Help");
     TestKit::RemoveTree (_program + "\\Tutorial");
-    RemoveProgramFiles (nullptr);
+    RemoveProgramFiles (nullptr, _record);
     ExpectRemovedExceptUninstaller ();
 }
 
-TEST_F (ProgramFiles, SubFolderThatCannotBeListedStillRaises)
+TEST_F (ProgramFiles, SubFolderThatCannotBeListedIsLeftAndTheRestGoes)
 {
     // "Tutorial" is a file here: it exists but cannot be listed as a folder.
     TestKit::RemoveTree (_program + "\\Tutorial");
     TestKit::WriteFile (_program + "\\Tutorial");
-    try
-    {
-        RemoveProgramFiles (nullptr);
-        FAIL () << "no exception";
-    }
-    catch (Win::Exception e)
-    {
-        EXPECT_STREQ ("Cannot list folders.", e.GetText ());
-        EXPECT_EQ (_program + "\\Tutorial\\*.*", e.GetObjectName ());
-    }
+    ::SetLastError (0xdeadbeef);
+    RemoveProgramFiles (nullptr, _record);
+    EXPECT_EQ (0u, ::GetLastError ());
+    RemovalItem const * tutorial = _record.Find (ItemKind::Folder, _program + "\\Tutorial");
+    ASSERT_NE (nullptr, tutorial);
+    EXPECT_EQ (ItemState::Left, tutorial->state);
+    EXPECT_NE (0u, tutorial->error);
+    // The other items went all the same.
     EXPECT_FALSE (TestKit::PathExists (_program + "\\Help"));
-    EXPECT_EQ (53, CountEntries (_program + "\\Images"));
-    EXPECT_TRUE (TestKit::PathExists (_catalog));
+    EXPECT_FALSE (TestKit::PathExists (_program + "\\Images"));
+    EXPECT_FALSE (TestKit::PathExists (_catalog));
 }
 
-TEST_F (ProgramFiles, WithoutProgramFolderTheCatalogStillGoes)
+TEST_F (ProgramFiles, EachItemIsRecorded)
 {
-    struct Case { char const * name; char const * recorded; };
-    Case const cases [] = { { "nothing recorded", "" }, { "folder missing", "C:\\no\\such\\folder" } };
+    TestKit::RemoveTree (_program + "\\Tutorial");
+    TestKit::RemoveTree (_program + "\\" + ProgramFolderFiles [1]);
+    TestKit::WriteFile (_program + "\\Help\\my notes.txt");
+    // Held open without delete sharing: it cannot be deleted.
+    std::string const held = _program + "\\" + ProgramFolderFiles [4];
+    HANDLE file = ::CreateFileA (held.c_str (), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE (INVALID_HANDLE_VALUE, file);
+    RemoveProgramFiles (nullptr, _record);
+    ::CloseHandle (file);
+
+    StepsKit::ExpectRecorded (_record, {
+        { ItemKind::File, _program + "\\" + ProgramFolderFiles [0], ItemState::Removed, 0 },
+        { ItemKind::File, _program + "\\" + ProgramFolderFiles [1], ItemState::AlreadyAbsent, 0 },
+        { ItemKind::File, held, ItemState::Left, ERROR_SHARING_VIOLATION },
+        { ItemKind::Folder, _program + "\\Help", ItemState::Kept, 0 },
+        { ItemKind::Folder, _program + "\\Tutorial", ItemState::AlreadyAbsent, 0 },
+        { ItemKind::Folder, _program + "\\Images", ItemState::Removed, 0 },
+        { ItemKind::Folder, _catalog, ItemState::Removed, 0 },
+    });
+    // The uninstaller's own file is never an item of this step.
+    EXPECT_EQ (nullptr, _record.Find (ItemKind::File, _program + "\\Uninstall.exe"));
+    // Nothing of a missing catalog is an error.
+    RemovalRecord again;
+    RemoveProgramFiles (nullptr, again);
+    EXPECT_EQ (ItemState::AlreadyAbsent, again.Find (ItemKind::Folder, _catalog)->state);
+    EXPECT_FALSE (again.HasRemainder ());
+}
+
+TEST_F (ProgramFiles, OnlyTheInstallationOfTheProgramsFolderIsRemoved)
+{
+    struct Case
+    {
+        char const * name;
+        char const * recorded;      // the machine key's program folder
+        char const * running;       // where the uninstaller runs
+        bool catalogGoes;
+    } const cases [] = {
+        // The key names no folder: this program's folder is no installation.
+        { "nothing recorded", "", nullptr, false },
+        // The key names another folder than the program's own.
+        { "another folder", "C:\\no\\such\\folder", nullptr, false },
+        // The recorded folder is the program's own, but gone: the catalog still goes.
+        { "folder missing", "C:\\no\\such\\folder", "C:\\no\\such\\folder", true },
+    };
     for (Case const & c : cases)
     {
         SCOPED_TRACE (c.name);
         StepsKit::MakeCatalog (_catalog);
         TestKit::SetStringValue (HKEY_LOCAL_MACHINE, StepsKit::ProductKey, "ProgramPath", c.recorded);
-        RemoveProgramFiles (nullptr);
-        EXPECT_FALSE (TestKit::PathExists (_catalog));
+        SetRunningFolderForTest (c.running != nullptr ? c.running : _program);
+        RemoveProgramFiles (nullptr, _record);
+        EXPECT_EQ (c.catalogGoes, !TestKit::PathExists (_catalog));
         EXPECT_EQ (12, CountEntries (_program));   // 9 files, 3 sub-folders
     }
 }
 
 namespace
 {
-    int PerUserRemoval (int, char **)
+    // argv[0]: the folder the uninstaller runs from.
+    int PerUserRemoval (int argc, char ** argv)
     {
-        RemoveProgramFiles (nullptr);
+        if (argc < 1)
+            return 2;
+        SetRunningFolderForTest (argv [0]);
+        RemovalRecord record;
+        RemoveProgramFiles (nullptr, record);
         return 0;
     }
     TestKit::ChildRegistration perUserRemoval ("per-user-program-files", PerUserRemoval);
@@ -170,7 +224,7 @@ TEST_F (ProgramFiles, PerUserInstallationReadsTheUsersKey)
     StepsKit::MakeCatalog (userCatalog);
     StepsKit::RecordLocations (HKEY_CURRENT_USER, userProgram, userCatalog);
 
-    TestKit::ChildProcess child = TestKit::ChildProcess::Self ("per-user-program-files");
+    TestKit::ChildProcess child = TestKit::ChildProcess::Self ("per-user-program-files", TestKit::Quote (userProgram));
     ASSERT_EQ (0u, child.ExitCode (60000));
     EXPECT_EQ (1, CountEntries (userProgram));
     EXPECT_FALSE (TestKit::PathExists (userCatalog));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "StepsKit.h"
+#include "catalog/Installation.h"
 #include "platform/ShellFolder.h"
 #include "errors/Exception.h"
 #include "support/ScratchFolder.h"
@@ -98,6 +99,7 @@ namespace
         {
             StepsKit::ClearProductRegistry ();
             StepsKit::RecordLocations (HKEY_LOCAL_MACHINE, _program, _scratch / "Catalog");
+            SetRunningFolderForTest (_program);
             _desktop = StepsKit::SpecialFolder (CSIDL_COMMON_DESKTOPDIRECTORY);
             _startup = StepsKit::SpecialFolder (CSIDL_COMMON_STARTUP);
             _programs = StepsKit::SpecialFolder (CSIDL_COMMON_PROGRAMS);
@@ -107,6 +109,7 @@ namespace
         void TearDown () override
         {
             SetSpecialFolderLookupForTest (nullptr);
+            SetRunningFolderForTest ("");
             CleanFolders ();
             StepsKit::ClearProductRegistry ();
         }
@@ -140,6 +143,7 @@ namespace
         std::string _startup;
         std::string _programs;
         std::string _group;
+        RemovalRecord _record;
     };
 
     void ExpectFlags (ShortcutFlags const & flags, bool main, bool help, bool dispatcher, bool uninstaller)
@@ -163,7 +167,7 @@ TEST_F (Shortcuts, GroupRemovedWithOneNotification)
     RemovalWatch watch (CSIDL_COMMON_PROGRAMS);
     ASSERT_TRUE (watch.Registered ());
     ShortcutFlags flags;
-    RemoveShortcuts (flags);
+    RemoveShortcuts (flags, _record);
 
     ExpectFlags (flags, true, true, true, true);
     EXPECT_FALSE (TestKit::PathExists (_group));
@@ -172,6 +176,33 @@ TEST_F (Shortcuts, GroupRemovedWithOneNotification)
     EXPECT_FALSE (TestKit::PathExists (_startup + "\\Dispatcher.lnk"));
     EXPECT_TRUE (TestKit::PathExists (_programs + "\\Tools\\Vantrel.lnk"));
     EXPECT_EQ (1, watch.Count ());
+    EXPECT_FALSE (_record.HasRemainder ());
+    EXPECT_EQ (ItemState::Removed, _record.Find (ItemKind::Shortcut, _group + "\\Uninstall.lnk")->state);
+}
+
+TEST_F (Shortcuts, EachShortcutIsRecorded)
+{
+    Ours (_desktop + "\\Vantrel.lnk");
+    InstallGroup (_programs + "\\Moved");
+    TestKit::RemoveTree (_programs + "\\Moved\\Vantrel Help.lnk");
+    std::string const held = _programs + "\\Moved\\Dispatcher.lnk";
+    HANDLE file = ::CreateFileA (held.c_str (), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE (INVALID_HANDLE_VALUE, file);
+    ShortcutFlags flags;
+    RemoveShortcuts (flags, _record);
+    ::CloseHandle (file);
+    ItemKind const link = ItemKind::Shortcut;
+    StepsKit::ExpectRecorded (_record, {
+        { link, _desktop + "\\Vantrel.lnk", ItemState::Removed, 0 },
+        { link, _desktop + "\\Vantrel Inbox.lnk", ItemState::AlreadyAbsent, 0 },
+        { link, _startup + "\\Dispatcher.lnk", ItemState::AlreadyAbsent, 0 },
+        // Found by the search: where it was found.
+        { link, _programs + "\\Moved\\Vantrel.lnk", ItemState::Removed, 0 },
+        { link, _programs + "\\Moved\\Uninstall.lnk", ItemState::Removed, 0 },
+        { link, held, ItemState::Left, ERROR_SHARING_VIOLATION },
+        // Found nowhere: under the name it had in the maker's group.
+        { link, _group + "\\Vantrel Help.lnk", ItemState::AlreadyAbsent, 0 },
+    });
 }
 
 TEST_F (Shortcuts, GroupWithAnotherFileStaysWithoutNotification)
@@ -180,7 +211,7 @@ TEST_F (Shortcuts, GroupWithAnotherFileStaysWithoutNotification)
     TestKit::WriteFile (_group + "\\Readme.txt");
     RemovalWatch watch (CSIDL_COMMON_PROGRAMS);
     ShortcutFlags flags;
-    RemoveShortcuts (flags);
+    RemoveShortcuts (flags, _record);
     ExpectFlags (flags, true, true, true, true);
     EXPECT_TRUE (TestKit::PathExists (_group + "\\Readme.txt"));
     for (char const * name : GroupNames)
@@ -194,7 +225,7 @@ TEST_F (Shortcuts, MovedShortcutsAreFoundAndDoubleDotFoldersSkipped)
     InstallGroup (_programs + "\\..Hidden");
     InstallGroup (_programs + "\\Moved\\Deeper");
     ShortcutFlags flags;
-    RemoveShortcuts (flags);
+    RemoveShortcuts (flags, _record);
     ExpectFlags (flags, true, true, true, true);
     for (char const * name : GroupNames)
     {
@@ -212,7 +243,7 @@ TEST_F (Shortcuts, OnlyTheMissingShortcutIsSearchedFor)
     // Same names elsewhere; only Uninstall.lnk is still wanted.
     InstallGroup (_programs + "\\Tools");
     ShortcutFlags flags;
-    RemoveShortcuts (flags);
+    RemoveShortcuts (flags, _record);
     ExpectFlags (flags, true, true, true, true);
     EXPECT_FALSE (TestKit::PathExists (_group));
     EXPECT_FALSE (TestKit::PathExists (_programs + "\\Tools\\Uninstall.lnk"));
@@ -227,7 +258,7 @@ TEST_F (Shortcuts, ForeignShortcutOfTheSameNameSurvives)
     Foreign (_programs + "\\Other Product\\Uninstall.lnk");
     {
         ShortcutFlags flags;
-        RemoveShortcuts (flags);
+        RemoveShortcuts (flags, _record);
         // Skipped, so still wanted.
         ExpectFlags (flags, true, true, true, false);
         EXPECT_TRUE (TestKit::PathExists (_programs + "\\Other Product\\Uninstall.lnk"));
@@ -236,7 +267,7 @@ TEST_F (Shortcuts, ForeignShortcutOfTheSameNameSurvives)
     Ours (_programs + "\\Zed\\Uninstall.lnk", "Uninstall.exe");
     ShortcutFlags flags;
     flags.mainProgram = flags.help = flags.dispatcher = true;
-    RemoveShortcuts (flags);
+    RemoveShortcuts (flags, _record);
     ExpectFlags (flags, true, true, true, true);
     EXPECT_TRUE (TestKit::PathExists (_programs + "\\Other Product\\Uninstall.lnk"));
     EXPECT_FALSE (TestKit::PathExists (_programs + "\\Zed\\Uninstall.lnk"));
@@ -251,7 +282,7 @@ TEST_F (Shortcuts, SubFolderOfTheMakersGroupGoesThroughTheTargetCheck)
     Foreign (_group + "\\Lumen\\Uninstall.lnk");
     {
         ShortcutFlags flags;
-        RemoveShortcuts (flags);
+        RemoveShortcuts (flags, _record);
         ExpectFlags (flags, true, true, true, false);
         EXPECT_TRUE (TestKit::PathExists (_group + "\\Lumen\\Uninstall.lnk"));
     }
@@ -259,7 +290,7 @@ TEST_F (Shortcuts, SubFolderOfTheMakersGroupGoesThroughTheTargetCheck)
     Ours (_group + "\\Older\\Uninstall.lnk", "Uninstall.exe");
     ShortcutFlags flags;
     flags.mainProgram = flags.help = flags.dispatcher = true;
-    RemoveShortcuts (flags);
+    RemoveShortcuts (flags, _record);
     ExpectFlags (flags, true, true, true, true);
     EXPECT_FALSE (TestKit::PathExists (_group + "\\Older\\Uninstall.lnk"));
     EXPECT_TRUE (TestKit::PathExists (_group + "\\Lumen\\Uninstall.lnk"));
@@ -272,10 +303,11 @@ TEST_F (Shortcuts, ProgramFolderThatIsADriveRootMatchesNothing)
     {
         SCOPED_TRACE (root);
         StepsKit::RecordLocations (HKEY_LOCAL_MACHINE, root, _scratch / "Catalog");
+        SetRunningFolderForTest (root);
         Foreign (_programs + "\\Other Product\\Uninstall.lnk");
         ShortcutFlags flags;
         flags.mainProgram = flags.help = flags.dispatcher = true;
-        RemoveShortcuts (flags);
+        RemoveShortcuts (flags, _record);
         ExpectFlags (flags, true, true, true, false);
         EXPECT_TRUE (TestKit::PathExists (_programs + "\\Other Product\\Uninstall.lnk"));
     }
@@ -293,7 +325,7 @@ TEST_F (Shortcuts, ProgramsFolderWithoutPathRaisesAfterDesktopAndStartup)
     ShortcutFlags flags;
     try
     {
-        RemoveShortcuts (flags);
+        RemoveShortcuts (flags, _record);
         FAIL () << "no exception";
     }
     catch (Win::Exception e)

@@ -1,6 +1,8 @@
 #include "StepsKit.h"
 
 #include <shlobj.h>
+
+#include <gtest/gtest.h>
 #include <shobjidl.h>
 
 #include <stdexcept>
@@ -83,6 +85,18 @@ namespace StepsKit
     {
         TestKit::SetStringValue (hive, ProductKey, "ProgramPath", programFolder.c_str ());
         TestKit::SetStringValue (hive, ProductKey, "CatalogPath", catalogFolder.c_str ());
+    }
+
+    void ExpectRecorded (RemovalRecord const & record, std::vector<ExpectedItem> const & items)
+    {
+        for (ExpectedItem const & expected : items)
+        {
+            SCOPED_TRACE (expected.name);
+            RemovalItem const * item = record.Find (expected.kind, expected.name);
+            ASSERT_NE (nullptr, item);
+            EXPECT_STREQ (StateName (expected.state), StateName (item->state));
+            EXPECT_EQ (expected.error, item->error);
+        }
     }
 
     DWORD Now ()

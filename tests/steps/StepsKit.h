@@ -4,8 +4,10 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "support/ScratchFolder.h"
+#include "uninstall/RemovalRecord.h"
 
 namespace StepsKit
 {
@@ -38,6 +40,16 @@ namespace StepsKit
     void MakeCatalog (std::string const & catalogFolder);
     // Records the two folders under hive\Software\Quorvance\Vantrel.
     void RecordLocations (HKEY hive, std::string const & programFolder, std::string const & catalogFolder);
+
+    // What the run's record must say of one item.
+    struct ExpectedItem
+    {
+        ItemKind kind;
+        std::string name;
+        ItemState state;
+        DWORD error;
+    };
+    void ExpectRecorded (RemovalRecord const & record, std::vector<ExpectedItem> const & items);
 
     // Milliseconds since some fixed point.
     DWORD Now ();

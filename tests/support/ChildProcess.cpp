@@ -47,13 +47,37 @@ namespace TestKit
 
     ChildProcess::ChildProcess (std::string const & exePath, std::string const & args,
                                 std::string const & currentFolder)
+        : ChildProcess (nullptr, exePath, args, currentFolder)
+    {
+    }
+
+    ChildProcess ChildProcess::Limited (std::string const & exePath, std::string const & args,
+                                        std::string const & currentFolder)
+    {
+        Win::KernelHandle own;
+        TOKEN_LINKED_TOKEN linked = {};
+        DWORD size = 0;
+        if (!::OpenProcessToken (::GetCurrentProcess (), TOKEN_QUERY, own.Put ()) ||
+            !::GetTokenInformation (own.Get (), TokenLinkedToken, &linked, sizeof (linked), &size))
+            throw std::runtime_error ("no limited token");
+        Win::KernelHandle limited (linked.LinkedToken);
+        return ChildProcess (limited.Get (), exePath, args, currentFolder);
+    }
+
+    ChildProcess::ChildProcess (HANDLE token, std::string const & exePath, std::string const & args,
+                                std::string const & currentFolder)
     {
         std::string cmd = Quote (exePath) + " " + args;
         STARTUPINFOA si = {};
         si.cb = sizeof (si);
         PROCESS_INFORMATION pi = {};
-        if (!::CreateProcessA (exePath.c_str (), &cmd [0], nullptr, nullptr, FALSE, 0, nullptr,
-                               currentFolder.empty () ? nullptr : currentFolder.c_str (), &si, &pi))
+        char const * const folder = currentFolder.empty () ? nullptr : currentFolder.c_str ();
+        BOOL const started =
+            token != nullptr
+                ? ::CreateProcessAsUserA (token, exePath.c_str (), &cmd [0], nullptr, nullptr, FALSE, 0, nullptr,
+                                          folder, &si, &pi)
+                : ::CreateProcessA (exePath.c_str (), &cmd [0], nullptr, nullptr, FALSE, 0, nullptr, folder, &si, &pi);
+        if (!started)
             throw std::runtime_error ("cannot start " + exePath);
         ::CloseHandle (pi.hThread);
         _process.Reset (pi.hProcess);
@@ -99,5 +123,23 @@ namespace TestKit
             ::SetEvent (h);
             ::CloseHandle (h);
         }
+    }
+}
+
+namespace TestKit
+{
+    ScopedEnvironment::ScopedEnvironment (char const * name, char const * value) : _name (name)
+    {
+        std::vector<char> saved (32768, '\0');
+        DWORD len = ::GetEnvironmentVariableA (name, saved.data (), static_cast<DWORD> (saved.size ()));
+        _wasSet = len != 0 && len < saved.size ();
+        if (_wasSet)
+            _saved.assign (saved.data (), len);
+        ::SetEnvironmentVariableA (name, value);
+    }
+
+    ScopedEnvironment::~ScopedEnvironment ()
+    {
+        ::SetEnvironmentVariableA (_name.c_str (), _wasSet ? _saved.c_str () : nullptr);
     }
 }

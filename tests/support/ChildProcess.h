@@ -34,6 +34,12 @@ namespace TestKit
                       std::string const & currentFolder = std::string ());
         // Starts this test program in child mode: "--child name args".
         static ChildProcess Self (char const * routine, std::string const & args = std::string ());
+        // Starts exePath with the limited token linked to this process's full
+        // administrator token: an administrator's start with the system's
+        // elevation prompts on (Wine's processes have the full token). Throws
+        // when there is no linked token.
+        static ChildProcess Limited (std::string const & exePath, std::string const & args,
+                                     std::string const & currentFolder = std::string ());
 
         ChildProcess (ChildProcess &&) = default;
         ~ChildProcess (); // a child still running is ended
@@ -48,8 +54,27 @@ namespace TestKit
         void Terminate ();
 
     private:
+        ChildProcess (HANDLE token, std::string const & exePath, std::string const & args,
+                      std::string const & currentFolder);
+
         Win::KernelHandle _process;
         DWORD _id = 0;
+    };
+
+    // A variable of this process's environment, which the children it starts
+    // inherit, set for the object's lifetime (null: removed) and put back after.
+    class ScopedEnvironment
+    {
+    public:
+        ScopedEnvironment (char const * name, char const * value);
+        ~ScopedEnvironment ();
+        ScopedEnvironment (ScopedEnvironment const &) = delete;
+        ScopedEnvironment & operator= (ScopedEnvironment const &) = delete;
+
+    private:
+        std::string _name;
+        std::string _saved;
+        bool _wasSet = false;
     };
 
     // Creates a named event for a child to signal "ready", and waits for it.

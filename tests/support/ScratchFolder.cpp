@@ -3,6 +3,9 @@
 #include <windows.h>
 
 #include <stdexcept>
+#include <vector>
+
+#include "support/Links.h"
 
 namespace TestKit
 {
@@ -17,30 +20,54 @@ namespace TestKit
         return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
     }
 
+    namespace
+    {
+        void RemoveTreeOnce (std::string const & path)
+        {
+            DWORD attr = ::GetFileAttributesA (path.c_str ());
+            if (attr == INVALID_FILE_ATTRIBUTES)
+                return;
+            // A link goes itself; what it points to is not the scratch folder's.
+            if ((attr & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+            {
+                RemoveLink (path);
+                return;
+            }
+            ::SetFileAttributesA (path.c_str (), attr & ~FILE_ATTRIBUTE_READONLY);
+            if ((attr & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            {
+                ::DeleteFileA (path.c_str ());
+                return;
+            }
+            WIN32_FIND_DATAA fd;
+            HANDLE h = ::FindFirstFileA ((path + "\\*").c_str (), &fd);
+            if (h != INVALID_HANDLE_VALUE)
+            {
+                do
+                {
+                    std::string name = fd.cFileName;
+                    if (name == "." || name == "..")
+                        continue;
+                    // On Windows a link that points nowhere is listed but has no attributes of its own.
+                    std::string const child = path + "\\" + name;
+                    if (::GetFileAttributesA (child.c_str ()) == INVALID_FILE_ATTRIBUTES)
+                        RemoveLink (child);
+                    else
+                        RemoveTreeOnce (child);
+                } while (::FindNextFileA (h, &fd));
+                ::FindClose (h);
+            }
+            ::RemoveDirectoryA (path.c_str ());
+        }
+    }
+
     void RemoveTree (std::string const & path)
     {
-        DWORD attr = ::GetFileAttributesA (path.c_str ());
-        if (attr == INVALID_FILE_ATTRIBUTES)
-            return;
-        ::SetFileAttributesA (path.c_str (), attr & ~FILE_ATTRIBUTE_READONLY);
-        if ((attr & FILE_ATTRIBUTE_DIRECTORY) == 0)
-        {
-            ::DeleteFileA (path.c_str ());
-            return;
-        }
-        WIN32_FIND_DATAA fd;
-        HANDLE h = ::FindFirstFileA ((path + "\\*").c_str (), &fd);
-        if (h != INVALID_HANDLE_VALUE)
-        {
-            do
-            {
-                std::string name = fd.cFileName;
-                if (name != "." && name != "..")
-                    RemoveTree (path + "\\" + name);
-            } while (::FindNextFileA (h, &fd));
-            ::FindClose (h);
-        }
-        ::RemoveDirectoryA (path.c_str ());
+        RemoveTreeOnce (path);
+        // A link whose target went first points nowhere, and under Wine such a
+        // link shows in no listing: it keeps its folder until removed on the Unix side.
+        if (PathExists (path) && RemoveLinksBelow (path))
+            RemoveTreeOnce (path);
     }
 
     void MakeDirs (std::string const & path)

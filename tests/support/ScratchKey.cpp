@@ -1,5 +1,7 @@
 #include "support/ScratchKey.h"
 
+#include <sddl.h>
+
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -139,5 +141,31 @@ namespace TestKit
         DeleteKeyTree (_hive, _path);
         if (CountSubkeys (_hive, "Software\\VantrelTests") == 0)
             ::RegDeleteKeyA (_hive, "Software\\VantrelTests");
+    }
+
+    WriteDeniedKey::WriteDeniedKey (HKEY hive, std::string path, REGSAM view)
+        : _hive (hive), _path (std::move (path)), _view (view)
+    {
+        // Everyone may read the key and change its access list, nothing else.
+        if (!SetAccess ("D:P(A;;KRWD;;;WD)"))
+            throw std::runtime_error ("cannot deny writing to " + _path);
+    }
+
+    WriteDeniedKey::~WriteDeniedKey ()
+    {
+        SetAccess ("D:P(A;;KA;;;WD)");
+    }
+
+    bool WriteDeniedKey::SetAccess (char const * sddl)
+    {
+        HKEY key = nullptr;
+        if (::RegOpenKeyExA (_hive, _path.c_str (), 0, WRITE_DAC | _view, &key) != ERROR_SUCCESS)
+            return false;
+        PSECURITY_DESCRIPTOR sd = nullptr;
+        bool done = ::ConvertStringSecurityDescriptorToSecurityDescriptorA (sddl, SDDL_REVISION_1, &sd, nullptr) &&
+                    ::RegSetKeySecurity (key, DACL_SECURITY_INFORMATION, sd) == ERROR_SUCCESS;
+        ::LocalFree (sd);
+        ::RegCloseKey (key);
+        return done;
     }
 }

@@ -23,6 +23,25 @@ namespace TestKit
     int CountSubkeys (HKEY hive, std::string const & path);
     int CountValues (HKEY hive, std::string const & path);
 
+    // A key that may be read but not changed while the object lives: the
+    // access list of a machine key as a standard user meets it. Wine checks
+    // registry access lists when a key is opened.
+    class WriteDeniedKey
+    {
+    public:
+        WriteDeniedKey (HKEY hive, std::string path, REGSAM view = 0);
+        ~WriteDeniedKey ();
+        WriteDeniedKey (WriteDeniedKey const &) = delete;
+        WriteDeniedKey & operator= (WriteDeniedKey const &) = delete;
+
+    private:
+        bool SetAccess (char const * sddl);
+
+        HKEY _hive;
+        std::string _path;
+        REGSAM _view;
+    };
+
     class ScratchKey
     {
     public:

@@ -11,6 +11,7 @@ namespace Stage
         InstallCatalog (options);
         InstallShortcuts (options);
         InstallRegistry (options);
+        Interrupt (options);
         if (options.runPrograms)
         {
             if (options.fakeProgram.empty ())

@@ -21,6 +21,7 @@ namespace Stage
         bool canaries = false;           // foreign files, shortcuts, keys and values beside ours
         bool runPrograms = false;        // the product and its dispatcher running
         bool stubbornDispatcher = false; // ... and the dispatcher ignoring the request to end
+        int interrupted = 0;             // the state an uninstall cut short leaves (Interrupted below)
         std::string uninstaller;         // the real Uninstall.exe to copy into the program folder
         std::string fakeProgram;         // FakeProduct.exe, copied as Vantrel.exe and Dispatcher.exe
     };
@@ -35,6 +36,23 @@ namespace Stage
     void InstallCatalog (Options const & options);
     void InstallShortcuts (Options const & options);
     void InstallRegistry (Options const & options);
+    // What an uninstall cut short has removed already, each state adding to the one before.
+    enum Interrupted
+    {
+        NotInterrupted,
+        ProgramFilesGone,       // the program files and their folders (Uninstall.exe kept)
+        SwitchFileGone,         // the catalog's Database\switch.bin (its deletion cut short)
+        CatalogGone,            // the whole catalog folder
+        ShortcutsGone,          // every shortcut
+        ProductKeysGone,        // the product and dispatcher keys
+        AppPathsGone,           // the App Paths entry, and the maker key when nothing else is in it
+        ProviderGone,           // the source-control registration
+        LastInterrupted = ProviderGone
+    };
+    extern char const * const InterruptedNames [LastInterrupted + 1];
+    // Removes what an uninstall cut short at that state has removed, the raw way.
+    void Interrupt (Options const & options);
+
     // Starts the product and the dispatcher from the program folder and waits for their windows.
     void StartPrograms (bool stubbornDispatcher);
 

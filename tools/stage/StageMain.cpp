@@ -2,7 +2,7 @@
 // state that an uninstall changes, compares two reports, clears it all again.
 //   Stage install [--per-user] [--view32] [--live N] [--removed N] [--broken-catalog]
 //                 [--moved-shortcuts] [--canaries] [--run-programs] [--stubborn-dispatcher]
-//                 [--uninstaller PATH] [--fake PATH]
+//                 [--interrupted STATE] [--uninstaller PATH] [--fake PATH]
 //   Stage report                 the state, one item per line
 //   Stage compare BEFORE [AFTER] what changed between two reports (AFTER: the state now)
 //   Stage clear                  removes everything a stage may have made
@@ -11,6 +11,9 @@
 // product's 32-bit installer does on 64-bit Windows. The environment variables
 // VANTREL_PROGRAM_FOLDER and VANTREL_CATALOG_FOLDER, when set, replace the
 // standard folders for every command (the program runs in the UTF-8 code page).
+// --interrupted stages the state an uninstall cut short leaves: ProgramFilesGone,
+// SwitchFileGone, CatalogGone, ShortcutsGone, ProductKeysGone, AppPathsGone or
+// ProviderGone, each with everything of the states before it gone as well.
 #include <windows.h>
 
 #include <cstdio>
@@ -30,7 +33,8 @@ namespace
         std::fprintf (stderr,
                       "usage: Stage install [--per-user] [--view32] [--live N] [--removed N] [--broken-catalog]\n"
                       "                     [--moved-shortcuts] [--canaries] [--run-programs]\n"
-                      "                     [--stubborn-dispatcher] [--uninstaller PATH] [--fake PATH]\n"
+                      "                     [--stubborn-dispatcher] [--interrupted STATE]\n"
+                      "                     [--uninstaller PATH] [--fake PATH]\n"
                       "       Stage report | compare BEFORE [AFTER] | clear\n");
         return 2;
     }
@@ -60,6 +64,17 @@ namespace
         return true;
     }
 
+    // The state of that name; 0 for none.
+    int InterruptedState (char const * name)
+    {
+        for (int state = 1; state <= Stage::LastInterrupted; ++state)
+        {
+            if (std::strcmp (name, Stage::InterruptedNames [state]) == 0)
+                return state;
+        }
+        return 0;
+    }
+
     int Install (int argc, char ** argv)
     {
         Stage::Options options;
@@ -87,6 +102,12 @@ namespace
                 options.runPrograms = true;
             else if (arg == "--stubborn-dispatcher")
                 options.runPrograms = options.stubbornDispatcher = true;
+            else if (arg == "--interrupted" && hasNext)
+            {
+                options.interrupted = InterruptedState (argv [++i]);
+                if (options.interrupted == 0)
+                    return Usage ();
+            }
             else if (arg == "--uninstaller" && hasNext)
                 options.uninstaller = argv [++i];
             else if (arg == "--fake" && hasNext)

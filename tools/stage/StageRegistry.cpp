@@ -40,6 +40,7 @@ namespace Stage
         SetString (hklm, UninstallKey, "UninstallString", UninstallString (), view);
         // What deployment tools run with nobody at the screen.
         SetString (hklm, UninstallKey, "QuietUninstallString", UninstallString () + " /quiet", view);
+        SetString (hklm, UninstallKey, "InstallLocation", l.programFolder, view);
 
         SetString (hklm, SccKey, SccProviderValue, ProductKey, view);
         SetString (hklm, SccInstalledKey, SccProductValue, ProductKey, view);
