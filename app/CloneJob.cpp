@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/CommandLine.h"
 #include "catalog/Installation.h"
 #include "platform/File.h"
 #include "platform/Folder.h"
@@ -94,7 +95,7 @@ void CloneJob::Run ()
 
 bool IsCloneCommandLine (int argc, char ** argv) noexcept
 {
-    return argc >= 2 && argv != nullptr && argv [1] != nullptr && argv [1] [0] != '/';
+    return ParseCommandLine (argc, argv).mode == CommandLine::Mode::Clone;
 }
 
 int RunCloneMode (int argc, char ** argv)

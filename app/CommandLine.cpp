@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "app/Elevation.h"
+
 char const CommandLineUsage [] =
     "Usage: Uninstall.exe [/quiet] [/force] [/log <file>] [/norestart]\n\n"
     "/quiet\tremove Vantrel without any window or question\n"
@@ -39,6 +41,8 @@ CommandLine ParseCommandLine (int argc, char const * const * argv)
             line.force = true;
         else if (IsOption (arg, "/norestart"))
             line.noRestart = true;
+        else if (IsOption (arg, ElevatedMarker))
+            line.elevated = true;
         else if (IsOption (arg, "/log"))
         {
             // The file follows; an option in its place means the file is missing.

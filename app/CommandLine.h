@@ -18,6 +18,7 @@ struct CommandLine
     bool quiet = false;         // /quiet: no window, no box, no question
     bool force = false;         // /force: go on although projects are still registered
     bool noRestart = false;     // /norestart: accepted; the program never restarts the machine
+    bool elevated = false;      // /elevated: this run was started with the elevation request
     std::string logPath;        // /log <file>; empty for none
     std::string invalid;        // with Mode::Invalid: the argument that was not understood
 

@@ -48,7 +48,8 @@ void MessageOutput::Display (char const * text, UINT style, HWND owner) noexcept
     if (_sink != nullptr)
     {
         _sink->Shown (text, style);
-        return;
+        if (_sink->ReplacesBoxes ())
+            return;
     }
     try
     {
@@ -95,7 +96,7 @@ UINT DefaultButtonBits (UINT buttons, int defaultAnswer) noexcept
 
 int MessageOutput::Prompt (char const * text, PromptStyle const & style, HWND owner) noexcept
 {
-    if (_sink != nullptr)
+    if (_sink != nullptr && _sink->ReplacesBoxes ())
         return _sink->Asked (text, style);
     try
     {
@@ -107,10 +108,13 @@ int MessageOutput::Prompt (char const * text, PromptStyle const & style, HWND ow
         switch (answer)
         {
         case IDABORT: case IDRETRY: case IDIGNORE: case IDYES: case IDNO:
-            return answer;
+            break;
         default:
-            return IDCANCEL;
+            answer = IDCANCEL;
         }
+        if (_sink != nullptr)
+            _sink->Answered (text, answer);
+        return answer;
     }
     catch (...)
     {
@@ -149,9 +153,10 @@ void ReportException (Win::Exception const & e, HWND owner, char const * heading
     try
     {
         std::string const text = ExceptionText (e, heading);
-        if (BoxSink * sink = MessageOutput::GetSink ())
+        BoxSink * sink = MessageOutput::GetSink ();
+        if (sink != nullptr)
             sink->Shown (text.c_str (), style);
-        else
+        if (sink == nullptr || !sink->ReplacesBoxes ())
             ::MessageBoxA (owner, text.c_str (), title, style);
     }
     catch (...)

@@ -3,6 +3,7 @@
 #include "errors/Exception.h"
 #include "errors/MessageOutput.h"
 #include "gui/UserMessage.h"
+#include "uninstall/RunLog.h"
 #include "uninstall/StepMarks.h"
 #include "uninstall/Uninstaller.h"
 
@@ -71,5 +72,7 @@ void UninstallController::RunUninstall ()
         ::SetLastError (0);
         MessageOutput::Display ("Internal error: Unknown exception", MB_ICONHAND);
     }
+    // A run at the screen ends with exit code 0, whatever remains.
+    RunLog::End (uninstaller.GetEnd (), uninstaller.GetRecord (), ExitSuccess);
     Win::UserMessage (WM_CLOSE).PostTo (_h);
 }

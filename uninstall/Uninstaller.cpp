@@ -15,6 +15,7 @@
 #include "uninstall/Outcome.h"
 #include "uninstall/RemainderCheck.h"
 #include "uninstall/RemovalSteps.h"
+#include "uninstall/RunLog.h"
 #include "uninstall/StepMarks.h"
 #include "uninstall/UninstallDlgCtrl.h"
 
@@ -49,25 +50,47 @@ Uninstaller::~Uninstaller ()
 
 bool Uninstaller::Run (HWND owner)
 {
-    Installation const & installation = GetInstallation ();
-    if (!installation.found)
-    {
-        MessageOutput::Display (NotInstalledText (installation.programFolder).c_str (), MB_ICONEXCLAMATION);
+    if (!IsInstalled ())
         return false;
-    }
     {
         UninstallDlgCtrl ctrl;
         // -1: the dialog could not be made; 0: "No, Wait!".
-        if (Dialog::RunModal (owner, IDD_UNINSTALL, ctrl) != 1)
+        int const answer = Dialog::RunModal (owner, IDD_UNINSTALL, ctrl);
+        if (answer != 1)
+        {
+            _end = answer == 0 ? RunEnd::Declined : RunEnd::Failed;
             return false;
+        }
     }
     MarkStep ("dialog closed");
+    return RunConfirmed (owner);
+}
+
+bool Uninstaller::RunUnattended ()
+{
+    return IsInstalled () && RunConfirmed (nullptr);
+}
+
+bool Uninstaller::IsInstalled ()
+{
+    _end = RunEnd::Failed;
+    Installation const & installation = GetInstallation ();
+    if (installation.found)
+        return true;
+    _end = RunEnd::NotInstalled;
+    MessageOutput::Display (NotInstalledText (installation.programFolder).c_str (), MB_ICONEXCLAMATION);
+    return false;
+}
+
+bool Uninstaller::RunConfirmed (HWND owner)
+{
     if (!ConfirmCatalog ())
         return false;
     MarkStep ("project check");
     CloseRunningInstances ();
     MarkStep ("running programs closed");
     RemoveAll (owner);
+    _end = RunEnd::Completed;
     return true;
 }
 
@@ -79,7 +102,10 @@ bool Uninstaller::ConfirmCatalog ()
         // Without a product key there is no catalog to look at: no question.
         CatalogCheck const projects = CheckCatalogProjects ();
         if (projects == CatalogCheck::Stopped)
+        {
+            _end = RunEnd::CatalogBusy;
             return false;
+        }
         if (projects == CatalogCheck::NoProjects)
             return true;
         question = ProjectsRemainText;
@@ -96,7 +122,10 @@ bool Uninstaller::ConfirmCatalog ()
         question = std::string (UnreadableCatalogText) + "\n" + details + "\n\n" + UnreadableCatalogQuestion;
     }
     PromptStyle const style = { MB_YESNO, IDNO, MB_ICONQUESTION };
-    return MessageOutput::Prompt (question.c_str (), style) == IDYES;
+    if (MessageOutput::Prompt (question.c_str (), style) == IDYES)
+        return true;
+    _end = RunEnd::Declined;
+    return false;
 }
 
 void Uninstaller::RemoveAll (HWND owner)
@@ -107,13 +136,22 @@ void Uninstaller::RemoveAll (HWND owner)
     CloneProcess clone;
     clone.Start ();
     MarkStep ("clone ready");
+    std::size_t logged = 0;
+    // The log hears of each step's items once the step is over.
+    auto const logStep = [this, &logged] (char const * step) {
+        RunLog::StepItems (step, _record, logged);
+        logged = _record.Items ().size ();
+    };
     RemoveProgramFiles (owner, _record);
     ScheduleLeftovers ();
     CheckFiles (_record);
+    logStep ("program files");
     MarkStep ("program files");
     RemoveShortcuts (_shortcuts, _record);
+    logStep ("shortcuts");
     MarkStep ("shortcuts");
     RemoveRegistryEntries (_record);
+    logStep ("registry entries");
     MarkStep ("registry");
     CheckShortcutsAndRegistry (_record);
     MarkStep ("remainder checked");
@@ -125,6 +163,7 @@ void Uninstaller::RemoveAll (HWND owner)
     MarkStep ("clone released");
     if (!_record.HasRemainder ())
         RemoveUninstallEntry (_record);
+    logStep ("uninstall entry");
     MarkStep ("uninstall entry");
 }
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "uninstall/ExitCode.h"
 #include "uninstall/RemovalRecord.h"
 #include "uninstall/ShortcutFlags.h"
 
@@ -22,6 +23,11 @@ public:
     // user stopped first, or this program's folder is no installation (a box
     // said so). A failure that ends the sequence leaves with its exception.
     bool Run (HWND owner);
+    // The same without the confirmation dialog, for a run without windows:
+    // the questions go to the reporter, which answers them.
+    bool RunUnattended ();
+    // How the last run ended; Failed while it has not ended, or when a failure ended it.
+    RunEnd GetEnd () const noexcept { return _end; }
 
     ShortcutFlags const & GetShortcutFlags () const noexcept { return _shortcuts; }
     RemovalRecord const & GetRecord () const noexcept { return _record; }
@@ -30,14 +36,20 @@ public:
     std::string GetCompletionText () const;
 
 private:
+    // The installation of this program's folder; a box when there is none.
+    bool IsInstalled ();
+    // Everything after the confirmation.
+    bool RunConfirmed (HWND owner);
     // The questions before anything is removed: live projects in the catalog,
-    // or a catalog that cannot be read. False when the user answered No.
+    // or a catalog that cannot be read. False, with the end set, when the
+    // user answered No or the catalog stayed in use.
     bool ConfirmCatalog ();
     // Everything from the clone's start to the Uninstall entry.
     void RemoveAll (HWND owner);
 
     ShortcutFlags _shortcuts;
     RemovalRecord _record;
+    RunEnd _end = RunEnd::Failed;
 };
 
 // The texts of the sequence.

@@ -170,6 +170,38 @@ TEST_F (ErrorReporting, ASinkTakesEveryTextAndAnswersTheQuestionsWithoutABox)
     EXPECT_EQ (nullptr, MessageOutput::GetSink ());
 }
 
+TEST_F (ErrorReporting, ASinkBesideTheScreenHearsOfEveryBoxThatIsStillShown)
+{
+    struct Listener : BoxSink
+    {
+        std::vector<std::string> shown;
+        std::vector<std::pair<std::string, int>> answered;
+        bool ReplacesBoxes () const noexcept override { return false; }
+        void Shown (char const * text, UINT) noexcept override { shown.push_back (text); }
+        int Asked (char const *, PromptStyle const &) noexcept override { return IDYES; }
+        void Answered (char const * text, int answer) noexcept override { answered.emplace_back (text, answer); }
+    } sink;
+    MessageOutput::SetCaption ("Vantrel Uninstaller");
+    MessageOutput::SetSink (&sink);
+    {
+        TestKit::BoxAnswerer box ("Vantrel Uninstaller", IDOK, 20000);
+        MessageOutput::Display ("Deinstallation completed.", MB_ICONASTERISK);
+        EXPECT_EQ ("Deinstallation completed.", box.Result ().text);
+    }
+    {
+        // The user's answer, not the sink's.
+        TestKit::BoxAnswerer box ("Vantrel Uninstaller", IDNO, 20000);
+        PromptStyle const question = { MB_YESNO, IDYES, MB_ICONQUESTION };
+        EXPECT_EQ (IDNO, MessageOutput::Prompt ("Go on?", question));
+        EXPECT_TRUE (box.Result ().found);
+    }
+    EXPECT_EQ (std::vector<std::string> { "Deinstallation completed." }, sink.shown);
+    ASSERT_EQ (1u, sink.answered.size ());
+    EXPECT_EQ ("Go on?", sink.answered [0].first);
+    EXPECT_EQ (IDNO, sink.answered [0].second);
+    MessageOutput::Reset ();
+}
+
 TEST_F (ErrorReporting, DisplayHonoursVerboseForAllButErrors)
 {
     struct Case { bool verbose; UINT style; bool shown; char const * icon; };

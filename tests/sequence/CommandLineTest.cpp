@@ -40,6 +40,8 @@ TEST (CommandLineParse, ModesAndOptions)
         { { "/force", "/log", "C:\\logs\\vantrel.log", "/quiet", "/NoRestart" }, Mode::Normal, true, true, true,
           "C:\\logs\\vantrel.log", "" },
         { { "/log", "relative name.log" }, Mode::Normal, false, false, false, "relative name.log", "" },
+        // The marker of the run started with the elevation request passes with the options.
+        { { "/quiet", "/Elevated" }, Mode::Normal, true, false, false, "", "" },
         // Not understood: the first misfit is named, /quiet is still seen after it.
         { { "/bogus" }, Mode::Invalid, false, false, false, "", "/bogus" },
         { { "/bogus", "/quiet" }, Mode::Invalid, true, false, false, "", "/bogus" },
@@ -62,5 +64,7 @@ TEST (CommandLineParse, ModesAndOptions)
         EXPECT_EQ (c.noRestart, line.noRestart) << what;
         EXPECT_EQ (c.log, line.logPath) << what;
         EXPECT_EQ (c.invalid, line.invalid) << what;
+        bool const marked = c.args.size () == 2 && std::string (c.args [1]) == "/Elevated";
+        EXPECT_EQ (marked, line.elevated) << what;
     }
 }

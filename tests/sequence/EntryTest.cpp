@@ -103,7 +103,7 @@ TEST (ProcessHandlers, UnexpectedExceptionShowsItsMessageAndEnds)
 // and the loop, and the entry shows it.
 static TestKit::ChildRegistration comTaken ("com-taken", [] (int, char **) -> int {
     ::CoInitialize (nullptr);
-    int code = RunNormalMode (::GetModuleHandleA (nullptr), SW_SHOWNORMAL, 0, nullptr);
+    int code = RunNormalMode (::GetModuleHandleA (nullptr), SW_SHOWNORMAL, 0, nullptr, CommandLine ());
     ::CoUninitialize ();
     return code;
 });
@@ -145,7 +145,7 @@ namespace
 // clause shows its box and the process still ends with 0.
 static TestKit::ChildRegistration foreignException ("foreign-exception", [] (int, char **) -> int {
     g_untilForeignThrow = 0;
-    int code = RunNormalMode (::GetModuleHandleA (nullptr), SW_SHOWNORMAL, 0, nullptr);
+    int code = RunNormalMode (::GetModuleHandleA (nullptr), SW_SHOWNORMAL, 0, nullptr, CommandLine ());
     g_untilForeignThrow = -1;
     return code;
 });

@@ -29,6 +29,13 @@ namespace TestKit
     // The box of a program folder that is no installation: this, the folder, NothingRemovedLine.
     char const NotInstalledText [] = "Vantrel is not installed in the folder of this uninstaller:\n";
     char const NothingRemovedLine [] = "\n\nNothing has been removed.";
+    // The box of a command line that is not understood: "Unknown option: <arg>", an empty line, this.
+    char const CommandLineUsageText [] =
+        "Usage: Uninstall.exe [/quiet] [/force] [/log <file>] [/norestart]\n\n"
+        "/quiet\tremove Vantrel without any window or question\n"
+        "/force\tgo on although projects are still registered in the catalog\n"
+        "/log <file>\twrite what is done, item by item, to the file\n"
+        "/norestart\taccepted; the uninstaller never restarts the computer";
     char const ProjectsText [] =
         "There are still projects from which you have not defected.\n"
         "The uninstall will remove all information about those projects.\n\n"
