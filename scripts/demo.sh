@@ -95,6 +95,20 @@ tail -n 1 "$work/compare.txt"
 echo "The system's list of installed programs now holds:"
 "$run" uninstaller --list | tr -d '\r' | sed 's/^/    /'
 
+echo "== A deployment tool's run: a second staging, removed with the Uninstall entry's QuietUninstallString"
+"$run" "$bin/Stage.exe" install --live 1 --uninstaller "$(winpath "$artefact")"
+log='C:\users\Public\vantrel-uninstall.log'
+"$run" cmd /c del "$log" >/dev/null 2>&1 || true
+quiet="\"$uninstaller\" /quiet /force /log $log"
+echo "    $quiet"
+# The driver reads the full exit code (a Linux shell would show only its low 8 bits).
+"$run" "$bin/DemoDriver.exe" --run "$quiet" --no-window --timeout 120 --wait-gone "$uninstaller" \
+    | tr -d '\r' | sed 's/^/    /' || status=$?
+echo "    the log's last lines:"
+tail -n 8 "$build/wineprefix/drive_c/users/Public/vantrel-uninstall.log" | tr -d '\r' | sed 's/^/      /'
+echo "The system's list of installed programs now holds:"
+"$run" uninstaller --list | tr -d '\r' | sed 's/^/    /'
+
 if [ "$auto" = 1 ] && ls "$work/shots"/*.bmp >/dev/null 2>&1; then
   mkdir -p "$root/docs/screenshots"
   for bmp in "$work/shots"/*.bmp; do

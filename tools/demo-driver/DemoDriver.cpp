@@ -2,7 +2,9 @@
 // "Yes, Remove Vantrel" in the confirmation dialog, answers the question about
 // remaining projects, and closes the completion box; captures each window first.
 //   DemoDriver [--run "COMMAND LINE"] [--shots FOLDER] [--projects yes|no]
-//              [--timeout SECONDS] [--wait-gone PATH]
+//              [--timeout SECONDS] [--wait-gone PATH] [--no-window]
+// --no-window: a run without windows (/quiet); any window of the uninstaller is
+// reported and makes the exit code 5.
 // --run starts the uninstaller (for instance through the system's uninstaller
 // list) and waits for it to end; --wait-gone waits, bounded, until a file is
 // gone (Uninstall.exe, removed by the clone after the uninstaller ended).
@@ -33,6 +35,7 @@ namespace
         std::string shots;
         std::string waitGone;
         bool answerYes = true;
+        bool noWindow = false;
         DWORD timeoutMs = 120000;
     };
 
@@ -126,6 +129,12 @@ namespace
             {
                 if (handled.count (window) != 0)
                     continue;
+                if (s.noWindow)
+                {
+                    std::printf ("window appeared: %s\n", OneLine (BoxText (window)).c_str ());
+                    handled.insert (window);
+                    continue;
+                }
                 if (::GetDlgItem (window, YesRemoveButton) != nullptr)
                 {
                     std::printf ("confirmation dialog up\n");
@@ -166,10 +175,13 @@ namespace
                 break;
             ::Sleep (5);
         }
-        if (!completed)
+        if (s.noWindow)
+            std::printf (handled.empty () ? "no window appeared\n" : "windows appeared: %u\n",
+                         static_cast<unsigned> (handled.size ()));
+        else if (!completed)
             std::printf ("no completion box\n");
 
-        int result = completed ? 0 : 3;
+        int result = s.noWindow ? (handled.empty () ? 0 : 5) : completed ? 0 : 3;
         if (process != nullptr)
         {
             if (::WaitForSingleObject (process, 60000) == WAIT_OBJECT_0)
@@ -219,10 +231,12 @@ int main (int argc, char ** argv)
             s.timeoutMs = static_cast<DWORD> (std::atoi (argv [++i])) * 1000;
         else if (arg == "--wait-gone" && hasNext)
             s.waitGone = argv [++i];
+        else if (arg == "--no-window")
+            s.noWindow = true;
         else
         {
             std::fprintf (stderr, "usage: DemoDriver [--run CMD] [--shots DIR] [--projects yes|no] "
-                                  "[--timeout S] [--wait-gone PATH]\n");
+                                  "[--timeout S] [--wait-gone PATH] [--no-window]\n");
             return 2;
         }
     }
