@@ -9,6 +9,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/ScratchFolder.h"
+#include "support/ScratchKey.h"
 #include "support/UninstallerTexts.h"
 #include "support/WindowProbe.h"
 
@@ -16,6 +17,7 @@ namespace
 {
     int const NoWaitButton = 1002;
     DWORD const Long = 60000;
+    char const ProductKey [] = "Software\\Quorvance\\Vantrel";
 
     class PlantedDll : public ::testing::Test
     {
@@ -27,7 +29,11 @@ namespace
             std::string const planted = bin.substr (0, bin.find_last_of ('\\')) + "\\planted\\userenv.dll";
             ASSERT_TRUE (::CopyFileA ((bin + "\\Uninstall.exe").c_str (), Uninstaller ().c_str (), FALSE));
             ASSERT_TRUE (::CopyFileA (planted.c_str (), (_folder / "userenv.dll").c_str (), FALSE)) << planted;
+            // The folder is an installation: the uninstaller shows its dialog.
+            TestKit::DeleteKeyTree (HKEY_CURRENT_USER, ProductKey);
+            TestKit::SetStringValue (HKEY_CURRENT_USER, ProductKey, "ProgramPath", _folder.Path ().c_str ());
         }
+        void TearDown () override { TestKit::DeleteKeyTree (HKEY_CURRENT_USER, ProductKey); }
         std::string Uninstaller () const { return _folder / "Uninstall.exe"; }
         std::string Mark () const { return _folder / "planted-dll-ran.txt"; }
 

@@ -392,7 +392,8 @@ TEST_F (InUse, ProtectedFolderNamedAsTheCatalogLosesNothing)
 // A link inside the catalog (with and without a file held open there): what it
 // points to loses nothing, now or at the next restart, and the link itself is
 // never handed to the restart. (Wine cannot remove a link as itself, so here
-// the link and the folders above it stay.)
+// the link and the folders above it stay: the catalog remains, is named, and
+// keeps the product listed with its uninstaller.)
 class InUseLink : public InUse, public ::testing::WithParamInterface<bool>
 {
 };
@@ -407,7 +408,9 @@ TEST_P (InUseLink, WhatALinkInTheCatalogPointsToLosesNothing)
     if (GetParam ())
         Hold ({ _catalog + "\\Outbox\\note.msg" });
 
-    EXPECT_EQ (Completion (TestKit::NotRemovedLine + _catalog + "."), Uninstall ());
+    EXPECT_EQ (std::string (TestKit::NotCompletedText) + "\n" + _catalog + "\n\n" + TestKit::StaysListedLine + "\n\n" +
+                   TestKit::InUseLine,
+               Uninstall (false));
     EXPECT_EQ ("foreign", TestKit::ReadFile (foreign / "report.doc"));
     EXPECT_EQ ("foreign", TestKit::ReadFile (foreign / "Sub\\notes.txt"));
     EXPECT_TRUE (PendingAtOrBelow (foreign.Path ()).empty ()) << PendingAtOrBelow (foreign.Path ()).front ();
