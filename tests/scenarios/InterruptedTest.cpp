@@ -222,7 +222,8 @@ TEST_F (Interrupted, DeniedMachineKeyIsNamedAndTheProductStaysListed)
                             "HKLM\\Software\\Quorvance\\Vantrel [CatalogPath]",
                             "HKLM\\Software\\Quorvance\\Vantrel\\Options\\Merge",
                             "HKLM\\" + std::string (Stage::UninstallKey),
-                            "HKLM\\" + std::string (Stage::UninstallKey) + " [UninstallString]" });
+                            "HKLM\\" + std::string (Stage::UninstallKey) + " [UninstallString]",
+                            "HKLM\\" + std::string (Stage::UninstallKey) + " [QuietUninstallString]" });
         EXPECT_TRUE (IsPresent (after, InProgramFolder ("Uninstall.exe")));
         EXPECT_TRUE (IsPresent (after, "HKLM\\Software\\Quorvance\\Vantrel"));
         EXPECT_TRUE (IsListed ());
