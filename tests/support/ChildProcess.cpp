@@ -78,7 +78,7 @@ namespace TestKit
                                           folder, &si, &pi)
                 : ::CreateProcessA (exePath.c_str (), &cmd [0], nullptr, nullptr, FALSE, 0, nullptr, folder, &si, &pi);
         if (!started)
-            throw std::runtime_error ("cannot start " + exePath);
+            throw std::runtime_error ("cannot start " + exePath + " (error " + std::to_string (::GetLastError ()) + ")");
         ::CloseHandle (pi.hThread);
         _process.Reset (pi.hProcess);
         _id = pi.dwProcessId;
