@@ -46,30 +46,38 @@ namespace
         static void Close (pointer p) noexcept { ::CoTaskMemFree (p); }
     };
     using CoTaskText = Win::Unique<CoTaskMemoryTraits>;
+
+    std::vector<std::string> ReadSystemFolders ()
+    {
+        std::vector<std::string> folders;
+        // The wide forms: the ANSI ones fill buffers of MAX_PATH bytes only.
+        for (int csidl : SystemCsidls)
+        {
+            wchar_t path [MAX_PATH] = {};
+            if (::SHGetFolderPathW (nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path) == S_OK)
+                AddFolder (folders, path);
+        }
+        for (KNOWNFOLDERID const * id : SystemKnownFolders)
+        {
+            // The text is the shell's, even when the call fails.
+            CoTaskText known;
+            if (::SHGetKnownFolderPath (*id, KF_FLAG_DONT_VERIFY, nullptr, known.Put ()) == S_OK)
+                AddFolder (folders, known.Get ());
+        }
+        wchar_t path [MAX_PATH] = {};
+        // A 32-bit process is shown "Program Files (x86)" for both; the 64-bit one is only in the environment.
+        if (::GetEnvironmentVariableW (L"ProgramW6432", path, MAX_PATH) - 1u < MAX_PATH - 1u)
+            AddFolder (folders, path);
+        ::SetLastError (0);
+        return folders;
+    }
 }
 
-std::vector<std::string> SystemFolders ()
+std::vector<std::string> const & SystemFolders ()
 {
-    std::vector<std::string> folders;
-    // The wide forms: the ANSI ones fill buffers of MAX_PATH bytes only.
-    for (int csidl : SystemCsidls)
-    {
-        wchar_t path [MAX_PATH] = {};
-        if (::SHGetFolderPathW (nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path) == S_OK)
-            AddFolder (folders, path);
-    }
-    for (KNOWNFOLDERID const * id : SystemKnownFolders)
-    {
-        // The text is the shell's, even when the call fails.
-        CoTaskText known;
-        if (::SHGetKnownFolderPath (*id, KF_FLAG_DONT_VERIFY, nullptr, known.Put ()) == S_OK)
-            AddFolder (folders, known.Get ());
-    }
-    wchar_t path [MAX_PATH] = {};
-    // A 32-bit process is shown "Program Files (x86)" for both; the 64-bit one is only in the environment.
-    if (::GetEnvironmentVariableW (L"ProgramW6432", path, MAX_PATH) - 1u < MAX_PATH - 1u)
-        AddFolder (folders, path);
-    ::SetLastError (0);
+    // A dozen questions to the shell and a canonical path each: asked once. A
+    // failure (out of memory) leaves the list unmade, and the next call asks again.
+    static std::vector<std::string> const folders = ReadSystemFolders ();
     return folders;
 }
 
