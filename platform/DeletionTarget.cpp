@@ -11,16 +11,6 @@
 
 namespace
 {
-    void AddFolder (std::vector<std::string> & folders, wchar_t const * path)
-    {
-        std::string ansi = ToAnsi (path);
-        if (ansi.empty ())
-            return;
-        std::string canonical = CanonicalPath (ansi.c_str ());
-        if (!canonical.empty ())
-            folders.push_back (canonical);
-    }
-
     int const SystemCsidls [] =
     {
         CSIDL_WINDOWS, CSIDL_SYSTEM, CSIDL_SYSTEMX86,
@@ -47,9 +37,30 @@ namespace
     };
     using CoTaskText = Win::Unique<CoTaskMemoryTraits>;
 
-    std::vector<std::string> ReadSystemFolders ()
+    // One of the system's folders: the shell's text made absolute (a matter of
+    // text), and its canonical form, which takes the file system a look at
+    // every name on the way (long names), made when a target first needs it.
+    struct SystemFolder
     {
-        std::vector<std::string> folders;
+        std::string full;
+        std::size_t depth;
+        std::string canonical;
+        bool made;
+    };
+
+    void AddFolder (std::vector<SystemFolder> & folders, wchar_t const * path)
+    {
+        std::string ansi = ToAnsi (path);
+        if (ansi.empty ())
+            return;
+        std::string full = FullPathName (ansi.c_str ());
+        if (!full.empty ())
+            folders.push_back ({ full, PathDepth (full), std::string (), false });
+    }
+
+    std::vector<SystemFolder> AskSystemFolders ()
+    {
+        std::vector<SystemFolder> folders;
         // The wide forms: the ANSI ones fill buffers of MAX_PATH bytes only.
         for (int csidl : SystemCsidls)
         {
@@ -71,14 +82,83 @@ namespace
         ::SetLastError (0);
         return folders;
     }
+
+    // Holds a slim lock for one scope.
+    class ExclusiveLock
+    {
+    public:
+        explicit ExclusiveLock (SRWLOCK & lock) noexcept : _lock (lock) { ::AcquireSRWLockExclusive (&_lock); }
+        ~ExclusiveLock () { ::ReleaseSRWLockExclusive (&_lock); }
+        ExclusiveLock (ExclusiveLock const &) = delete;
+        ExclusiveLock & operator= (ExclusiveLock const &) = delete;
+
+    private:
+        SRWLOCK & _lock;
+    };
+
+    // The folders are asked of the shell once per process, at the first use.
+    // Long names never change how deep a path is, so a target deeper than a
+    // folder's absolute text is neither that folder nor above it, whatever
+    // the canonical form: only the folders at least as deep as a target need
+    // theirs, and each is made once.
+    class SystemFolderList
+    {
+    public:
+        SystemFolderList () : _folders (AskSystemFolders ()) {}
+
+        // Whether target (canonical) is one of the folders or above one.
+        bool Covers (std::string const & target)
+        {
+            std::size_t const depth = PathDepth (target);
+            ExclusiveLock lock (_lock);
+            for (SystemFolder & folder : _folders)
+            {
+                if (folder.depth >= depth && IsSameOrAbove (target, Canonical (folder)))
+                    return true;
+            }
+            return false;
+        }
+
+        std::vector<std::string> All ()
+        {
+            std::vector<std::string> all;
+            ExclusiveLock lock (_lock);
+            for (SystemFolder & folder : _folders)
+            {
+                if (!Canonical (folder).empty ())
+                    all.push_back (folder.canonical);
+            }
+            return all;
+        }
+
+    private:
+        // Empty when the system cannot tell: such a folder matches nothing.
+        static std::string const & Canonical (SystemFolder & folder)
+        {
+            if (!folder.made)
+            {
+                folder.canonical = CanonicalPath (folder.full.c_str ());
+                folder.made = true;
+                ::SetLastError (0);
+            }
+            return folder.canonical;
+        }
+
+        SRWLOCK _lock = SRWLOCK_INIT;
+        std::vector<SystemFolder> _folders;
+    };
+
+    SystemFolderList & TheSystemFolders ()
+    {
+        // A failure (out of memory) leaves the list unmade, and the next call asks again.
+        static SystemFolderList list;
+        return list;
+    }
 }
 
-std::vector<std::string> const & SystemFolders ()
+std::vector<std::string> SystemFolders ()
 {
-    // A dozen questions to the shell and a canonical path each: asked once. A
-    // failure (out of memory) leaves the list unmade, and the next call asks again.
-    static std::vector<std::string> const folders = ReadSystemFolders ();
-    return folders;
+    return TheSystemFolders ().All ();
 }
 
 bool ResolveDeletionTarget (char const * path, std::string & target) noexcept
@@ -92,12 +172,7 @@ bool ResolveDeletionTarget (char const * path, std::string & target) noexcept
         if (target.empty () || !IsAbsolutePath (target.c_str ()) || IsBareRoot (target.c_str ())
             || HasWildcard (target.c_str ()))
             return false;
-        for (std::string const & folder : SystemFolders ())
-        {
-            if (IsSameOrAbove (target, folder))
-                return false;
-        }
-        return true;
+        return !TheSystemFolders ().Covers (target);
     }
     catch (...)
     {

@@ -16,7 +16,8 @@ bool ResolveDeletionTarget (char const * path, std::string & target) noexcept;
 // The system's own folders in canonical form: the Windows and system folders,
 // both Program Files, ProgramData, the shared (Public) profile, the profiles
 // root, the user's profile, Desktop and Documents (own and shared). Folders
-// the system cannot tell are left out. Asked of the system at the first call
-// and kept for the rest of the process; a call from another thread meanwhile
-// waits for that answer. May throw std::bad_alloc.
-std::vector<std::string> const & SystemFolders ();
+// the system cannot tell are left out. The shell is asked once per process,
+// at the first use (here or by ResolveDeletionTarget); each canonical form is
+// made once, and ResolveDeletionTarget makes only those of the folders at
+// least as deep as its target. May throw std::bad_alloc.
+std::vector<std::string> SystemFolders ();

@@ -4,6 +4,17 @@
 
 #include "errors/Exception.h"
 
+namespace
+{
+    // Setting attributes opens the file once more, which costs about as much
+    // as the deletion itself: only a read-only file has anything to clear.
+    void ClearReadOnly (char const * path, DWORD attributes) noexcept
+    {
+        if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
+            ::SetFileAttributesA (path, attributes & ~FILE_ATTRIBUTE_READONLY);
+    }
+}
+
 void File::Open (char const * path, FileAccess access)
 {
     bool const readOnly = access == FileAccess::Read;
@@ -56,7 +67,7 @@ bool File::DeleteNoEx (char const * path) noexcept
         ::SetLastError (0);
         return true;
     }
-    ::SetFileAttributesA (path, attr & ~FILE_ATTRIBUTE_READONLY);
+    ClearReadOnly (path, attr);
     bool deleted = ::DeleteFileA (path) != FALSE;
     ::SetLastError (0);
     return deleted;
@@ -72,7 +83,7 @@ DWORD File::TryDelete (char const * path) noexcept
     }
     else
     {
-        ::SetFileAttributesA (path, attr & ~FILE_ATTRIBUTE_READONLY);
+        ClearReadOnly (path, attr);
         if (!::DeleteFileA (path))
             error = ::GetLastError ();
     }

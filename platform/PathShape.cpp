@@ -91,3 +91,15 @@ bool IsSameOrAbove (std::string const & path, std::string const & folder) noexce
     }
     return pathLen == folderLen || FilePath::IsSeparator (folder [pathLen]);
 }
+
+std::size_t PathDepth (std::string const & path) noexcept
+{
+    std::size_t const len = TrimmedLength (path.c_str (), path.size ());
+    std::size_t depth = 0;
+    for (std::size_t i = 0; i < len; ++i)
+    {
+        if (FilePath::IsSeparator (path [i]))
+            ++depth;
+    }
+    return depth;
+}

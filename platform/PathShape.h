@@ -29,3 +29,8 @@ bool HasWildcard (char const * path) noexcept;
 // deleting path would delete folder. Both are full paths; letter case of the
 // ASCII letters is ignored, trailing separators too.
 bool IsSameOrAbove (std::string const & path, std::string const & folder) noexcept;
+
+// How many separators a path's text holds, trailing ones left out. A path is
+// never the same as or above a folder whose text holds fewer: IsSameOrAbove
+// (path, folder) implies PathDepth (path) <= PathDepth (folder).
+std::size_t PathDepth (std::string const & path) noexcept;

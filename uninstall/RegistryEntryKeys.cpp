@@ -41,21 +41,34 @@ bool KeyExistsAt (RegistryNode const & root, KeyPath const & path)
 void RemoveKeyAt (RegistryNode const & root, KeyPath const & path, RemovalRecord & record)
 {
     std::string const name = KeyName (root, path);
-    if (path.size () < 2 || !KeyExistsAt (root, path))
+    if (path.size () < 2)
     {
         record.Add (ItemKind::RegistryKey, name, ItemState::AlreadyAbsent);
         return;
     }
+    // Opened for changing, one name at a time. A key that is there needs no
+    // other look; when a link cannot be opened, a look with read access
+    // tells a key that is not there from one that may not be changed.
+    std::vector<std::unique_ptr<ExistingRegistryKey>> chain;
     try
     {
-        // Opened for changing, one name at a time.
-        std::vector<std::unique_ptr<ExistingRegistryKey>> chain;
         RegistryNode const * parent = &root;
         for (char const * link : path)
         {
             chain.push_back (std::make_unique<ExistingRegistryKey> (*parent, link));
             parent = chain.back ().get ();
         }
+    }
+    catch (Win::Exception e)
+    {
+        chain.clear ();
+        bool const there = KeyExistsAt (root, path);
+        record.Add (ItemKind::RegistryKey, name, there ? ItemState::Left : ItemState::AlreadyAbsent,
+                    there ? e.GetError () : 0);
+        return;
+    }
+    try
+    {
         RemoveKeyTree (*chain [chain.size () - 1], path.back (), *chain [chain.size () - 2]);
         record.Add (ItemKind::RegistryKey, name, ItemState::Removed);
     }

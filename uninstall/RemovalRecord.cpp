@@ -27,10 +27,9 @@ long RemovalRecord::IndexOf (ItemKind kind, std::string const & name, std::vecto
     return -1;
 }
 
-void RemovalRecord::Add (ItemKind kind, std::string const & name, ItemState state, DWORD error)
+void RemovalRecord::Put (long at, ItemKind kind, std::string const & name, std::vector<wchar_t> && wide,
+                         ItemState state, DWORD error)
 {
-    std::vector<wchar_t> wide = ToWide (name.c_str ());
-    long const at = IndexOf (kind, name, wide);
     if (at < 0)
     {
         _items.push_back ({ kind, name, state, error });
@@ -43,16 +42,24 @@ void RemovalRecord::Add (ItemKind kind, std::string const & name, ItemState stat
         item.error = error;
 }
 
+void RemovalRecord::Add (ItemKind kind, std::string const & name, ItemState state, DWORD error)
+{
+    std::vector<wchar_t> wide = ToWide (name.c_str ());
+    Put (IndexOf (kind, name, wide), kind, name, std::move (wide), state, error);
+}
+
 void RemovalRecord::Recheck (ItemKind kind, std::string const & name, bool present)
 {
-    RemovalItem const * item = Find (kind, name);
-    ItemState const was = item != nullptr ? item->state : ItemState::AlreadyAbsent;
+    // One look-up: the check of what remains rechecks every item of the record.
+    std::vector<wchar_t> wide = ToWide (name.c_str ());
+    long const at = IndexOf (kind, name, wide);
+    ItemState const was = at >= 0 ? _items [static_cast<std::size_t> (at)].state : ItemState::AlreadyAbsent;
     if (was == ItemState::Kept || was == ItemState::Refused || was == ItemState::Scheduled)
         return;
     if (present)
-        Add (kind, name, ItemState::Left);
+        Put (at, kind, name, std::move (wide), ItemState::Left, 0);
     else if (was == ItemState::Left)
-        Add (kind, name, ItemState::Removed);
+        Put (at, kind, name, std::move (wide), ItemState::Removed, 0);
 }
 
 RemovalItem const * RemovalRecord::Find (ItemKind kind, std::string const & name) const

@@ -53,6 +53,9 @@ public:
 private:
     // The position of the item of that kind and name; -1 when there is none.
     long IndexOf (ItemKind kind, std::string const & name, std::vector<wchar_t> const & wide) const;
+    // Gives the item at that position its new state, or adds it at the end (at < 0).
+    void Put (long at, ItemKind kind, std::string const & name, std::vector<wchar_t> && wide, ItemState state,
+              DWORD error);
 
     std::vector<RemovalItem> _items;
     // Each item's name in UTF-16, converted once: names are compared as the

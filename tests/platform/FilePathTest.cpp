@@ -146,6 +146,32 @@ TEST (PathShapes, SameOrAbove)
     {
         SCOPED_TRACE (std::string (c.path) + " | " + c.folder);
         EXPECT_EQ (c.above, IsSameOrAbove (c.path, c.folder));
+        // The deletion's checks pass over folders less deep than the path.
+        if (c.above)
+        {
+            EXPECT_LE (PathDepth (c.path), PathDepth (c.folder));
+        }
+    }
+}
+
+TEST (PathShapes, Depth)
+{
+    struct Case { char const * path; std::size_t depth; };
+    Case const cases [] =
+    {
+        { "", 0 },
+        { "C:", 0 },
+        { "C:\\", 0 },
+        { "C:\\Windows", 1 },
+        { "C:\\Windows\\\\", 1 },
+        { "c:/users/Public/Desktop/", 3 },
+        { "C:\\Program Files (x86)\\Quorvance\\Catalog", 3 },
+        { "\\\\server\\share\\x", 4 },
+    };
+    for (Case const & c : cases)
+    {
+        SCOPED_TRACE (c.path);
+        EXPECT_EQ (c.depth, PathDepth (c.path));
     }
 }
 

@@ -54,11 +54,15 @@ TEST_F (Files, ExistsForFilesAndFolders)
 
 TEST_F (Files, DeleteNoExCases)
 {
-    TestKit::WriteFile (Path ("ro.txt"), "x", true);
-    ::SetLastError (0xdeadbeef);
-    EXPECT_TRUE (File::DeleteNoEx (Path ("ro.txt").c_str ()));
-    EXPECT_EQ (0u, ::GetLastError ());
-    EXPECT_FALSE (TestKit::PathExists (Path ("ro.txt")));
+    for (bool readOnly : { false, true })
+    {
+        std::string const file = Path (readOnly ? "ro.txt" : "plain.txt");
+        TestKit::WriteFile (file, "x", readOnly);
+        ::SetLastError (0xdeadbeef);
+        EXPECT_TRUE (File::DeleteNoEx (file.c_str ())) << file;
+        EXPECT_EQ (0u, ::GetLastError ());
+        EXPECT_FALSE (TestKit::PathExists (file));
+    }
 
     ::SetLastError (0xdeadbeef);
     EXPECT_TRUE (File::DeleteNoEx (Path ("missing.txt").c_str ()));
@@ -75,6 +79,7 @@ TEST_F (Files, DeleteNoExCases)
 
 TEST_F (Files, TryDeleteTellsHowItWent)
 {
+    TestKit::WriteFile (Path ("plain.txt"));
     TestKit::WriteFile (Path ("ro.txt"), "x", true);
     TestKit::WriteFile (Path ("used.txt"));
     Holder holder (Path ("used.txt"));
@@ -85,6 +90,7 @@ TEST_F (Files, TryDeleteTellsHowItWent)
         DWORD error;
         bool stays;
     } const cases [] = {
+        { Path ("plain.txt"), ERROR_SUCCESS, false },
         { Path ("ro.txt"), ERROR_SUCCESS, false },
         { Path ("missing.txt"), ERROR_FILE_NOT_FOUND, false },
         { Path ("no folder\\missing.txt"), ERROR_PATH_NOT_FOUND, false },
