@@ -247,6 +247,8 @@ TEST_F (ElevationRun, PerUserRunsWithoutElevation)
     ASSERT_NE (nullptr, dlg) << TestKit::DescribeWindows (0);
     ASSERT_NE (nullptr, ::GetDlgItem (dlg, 1001));
     TestKit::PressButton (dlg, 1001);
+    // The dialog has the boxes' caption and class: the box is looked for once it is gone.
+    ASSERT_TRUE (TestKit::WaitGone (dlg, Long));
     {
         TestKit::BoxAnswerer answer (Caption, IDOK, Long, app.Id ());
         ASSERT_TRUE (answer.Result ().found);
