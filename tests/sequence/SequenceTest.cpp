@@ -398,6 +398,8 @@ TEST_P (CatalogInUse, AsksToCloseVantrel)
         ::SetEvent (release.Get ());
         EXPECT_EQ (0u, holder.ExitCode (Long));
         TestKit::PressButton (box.window, IDRETRY);
+        // The question has the completion box's caption and class: that one is looked for once it is gone.
+        ASSERT_TRUE (TestKit::WaitGone (box.window, Long));
         ExpectCompletionBox (app);
         EXPECT_EQ (0u, app.ExitCode (Long));
         ExpectAllRemoved ();
