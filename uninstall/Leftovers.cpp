@@ -193,21 +193,7 @@ bool ScheduleAtRestart (Leftovers const & leftovers) noexcept
     return true;
 }
 
-std::string LeftoverNote (bool scheduled, std::vector<std::string> const & refusedRoots)
-{
-    std::string note;
-    for (std::string const & root : refusedRoots)
-    {
-        if (!note.empty ())
-            note += '\n';
-        note += LeftoversRefusedText + root + ".";
-    }
-    if (note.empty () && scheduled)
-        note = LeftoversScheduledText;
-    return note;
-}
-
-std::string ScheduleLeftovers () noexcept
+void ScheduleLeftovers () noexcept
 {
     try
     {
@@ -219,34 +205,23 @@ std::string ScheduleLeftovers () noexcept
         };
         Root const roots [] = { { GetProgramPath (), FindProgramLeftovers },
                                 { GetCatalogPath (), FindCatalogLeftovers } };
-        bool scheduled = false;
-        std::vector<std::string> refused;
         for (Root const & root : roots)
         {
             try
             {
-                Leftovers left = root.find (root.path);
-                if (left.IsEmpty ())
-                    continue;
-                bool const accepted = ScheduleAtRestart (left);
-                if (accepted && !(left.files.empty () && left.folders.empty ()))
-                    scheduled = true;
-                if (!accepted || !left.kept.empty ())
-                    refused.push_back (left.root);
+                Leftovers const left = root.find (root.path);
+                if (!left.IsEmpty ())
+                    ScheduleAtRestart (left);
             }
             catch (Win::Exception)
             {
-                // A folder that cannot even be listed still holds what it held.
-                ::SetLastError (0);
-                FilePath folder (root.path);
-                refused.push_back (folder.GetDir ());
+                // A folder that cannot even be listed still holds what it held:
+                // the check of what remains finds it.
             }
         }
-        return LeftoverNote (scheduled, refused);
     }
     catch (...)
     {
-        ::SetLastError (0);
-        return std::string ();
     }
+    ::SetLastError (0);
 }

@@ -38,15 +38,11 @@ Leftovers FindCatalogLeftovers (std::string const & catalogPath);
 // order (the kept items never); false at the first request the system refuses.
 bool ScheduleAtRestart (Leftovers const & leftovers) noexcept;
 
-// The line the completion box adds: empty when nothing remained; one line per
-// folder whose leftovers could not be scheduled; otherwise the restart line.
-std::string LeftoverNote (bool scheduled, std::vector<std::string> const & refusedRoots);
-
 // Looks at the program folder and the catalog folder after the file step and
-// schedules what remains. Returns the note for the completion box: a folder
-// that keeps items, or whose items the system refused, is named. Never throws;
-// what cannot be found out adds nothing to the note.
-std::string ScheduleLeftovers () noexcept;
+// asks the system to remove what remains at the next restart. What it could
+// not hand over is found by the check of what remains, which reads the
+// system's own list. Never throws.
+void ScheduleLeftovers () noexcept;
 
 extern char const LeftoversScheduledText [];
 extern char const LeftoversRefusedText [];      // followed by the folder and "."
