@@ -1,33 +1,43 @@
 # Sourced: makes sure DISPLAY names a working X server. Without one, starts
-# Xvfb on a free display number; vantrel_stop_xvfb stops it again, by PID.
+# Xvfb on a free display number; vantrel_stop_xvfb stops every Xvfb started
+# here again, by PID. vantrel_add_xvfb starts one more (a test lane's own) and
+# leaves its name in VANTREL_XVFB_DISPLAY.
 # No window manager is needed: the programs run inside Wine's virtual desktop
 # (scripts/wineprefix.sh), which manages its own windows.
-vantrel_start_xvfb() {
-  if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
-    return 0
-  fi
-  local n
-  for n in $(seq 90 140); do
+VANTREL_XVFB_PIDS=${VANTREL_XVFB_PIDS:-}
+vantrel_add_xvfb() {
+  local n pid i
+  for n in $(seq 90 160); do
     [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ] && continue
     Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    VANTREL_XVFB_PID=$!
-    local i
+    pid=$!
     for i in $(seq 1 50); do
       if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
-        export DISPLAY=":$n"
+        VANTREL_XVFB_PIDS="$VANTREL_XVFB_PIDS $pid"
+        VANTREL_XVFB_DISPLAY=":$n"
         return 0
       fi
-      kill -0 "$VANTREL_XVFB_PID" 2>/dev/null || break
+      # Another run took the number first: try the next one.
+      kill -0 "$pid" 2>/dev/null || break
       sleep 0.2
     done
-    kill "$VANTREL_XVFB_PID" 2>/dev/null || true
+    kill "$pid" 2>/dev/null || true
   done
   echo "cannot start Xvfb" >&2
   return 1
 }
-vantrel_stop_xvfb() {
-  if [ -n "${VANTREL_XVFB_PID:-}" ]; then
-    kill "$VANTREL_XVFB_PID" 2>/dev/null || true
-    wait "$VANTREL_XVFB_PID" 2>/dev/null || true
+vantrel_start_xvfb() {
+  if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+    return 0
   fi
+  vantrel_add_xvfb || return 1
+  export DISPLAY="$VANTREL_XVFB_DISPLAY"
+}
+vantrel_stop_xvfb() {
+  local pid
+  for pid in $VANTREL_XVFB_PIDS; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  VANTREL_XVFB_PIDS=
 }
