@@ -164,6 +164,10 @@ namespace TestKit
             wsprintfA (line, "\" %s%s(%ld,%ld)-(%ld,%ld)\n", ::IsWindowVisible (w) ? "visible " : "hidden ",
                        ::IsWindowEnabled (w) ? "" : "disabled ", r.left, r.top, r.right, r.bottom);
             out.second += line;
+            // A message box's text says what it is about, also one that some other program put up.
+            HWND text = ::GetDlgItem (w, 0xFFFF);
+            if (text != nullptr && ::lstrcmpA (cls, "#32770") == 0)
+                out.second += "    text: \"" + Text (text) + "\"\n";
             return TRUE;
         }
     }
