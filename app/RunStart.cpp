@@ -59,14 +59,9 @@ bool OpenRunLog (CommandLine const & line) noexcept
 std::string LogFailedText ()
 {
     std::string text = "The log file cannot be created:\n" + RunLog::Path ();
-    SystemMessage reason (RunLog::OpenError ());
-    if (reason.Text () != nullptr)
-    {
-        std::string system = reason.Text ();
-        while (!system.empty () && (system.back () == '\r' || system.back () == '\n'))
-            system.pop_back ();
-        text += "\nSystem tells us: " + system;
-    }
+    std::string const reason = SystemMessage (RunLog::OpenError ()).Line ();
+    if (!reason.empty ())
+        text += "\nSystem tells us: " + reason;
     return text + "\n\nNothing has been removed.";
 }
 

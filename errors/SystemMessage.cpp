@@ -19,3 +19,17 @@ SystemMessage::~SystemMessage ()
     if (_text != nullptr)
         ::LocalFree (_text);
 }
+
+std::string SystemMessage::Line () const
+{
+    std::string text = _text != nullptr ? _text : "";
+    while (!text.empty () && (text.back () == '\r' || text.back () == '\n' || text.back () == ' '))
+        text.pop_back ();
+    return text;
+}
+
+std::string ErrorReason (DWORD errorCode)
+{
+    std::string const text = SystemMessage (errorCode).Line ();
+    return text.empty () ? "error " + std::to_string (errorCode) : text;
+}

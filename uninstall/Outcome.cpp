@@ -18,21 +18,9 @@ namespace
     // One line of the list: the item, and why it stayed when the system said so.
     std::string Line (RemovalItem const & item)
     {
-        std::string line = item.name;
         if (item.error == 0)
-            return line;
-        SystemMessage reason (item.error);
-        std::string text = reason.Text () != nullptr ? reason.Text () : "";
-        while (!text.empty () && (text.back () == '\r' || text.back () == '\n' || text.back () == ' '))
-            text.pop_back ();
-        Msg msg;
-        msg << line << " (";
-        if (text.empty ())
-            msg << "error " << item.error;
-        else
-            msg << text;
-        msg << ")";
-        return msg.c_str ();
+            return item.name;
+        return item.name + " (" + ErrorReason (item.error) + ")";
     }
 }
 

@@ -58,13 +58,7 @@ namespace RunLog
     {
         std::string line = std::string (KindName (item.kind)) + " " + StateText (item.state) + ": " + item.name;
         if (item.error != 0)
-        {
-            SystemMessage reason (item.error);
-            std::string text = reason.Text () != nullptr ? reason.Text () : "";
-            while (!text.empty () && (text.back () == '\r' || text.back () == '\n' || text.back () == ' '))
-                text.pop_back ();
-            line += " (" + (text.empty () ? "error " + std::to_string (item.error) : text) + ")";
-        }
+            line += " (" + ErrorReason (item.error) + ")";
         return line;
     }
 
