@@ -1,29 +1,15 @@
 #include "app/QuietMode.h"
 
-#include "errors/Exception.h"
-#include "errors/MessageOutput.h"
 #include "uninstall/ExitCode.h"
+#include "uninstall/RunAndTell.h"
 #include "uninstall/RunLog.h"
 #include "uninstall/Uninstaller.h"
 
 DWORD RunQuietMode ()
 {
     Uninstaller uninstaller;
-    try
-    {
-        if (uninstaller.RunUnattended ())
-            MessageOutput::Display (uninstaller.GetCompletionText ().c_str (), MB_ICONASTERISK);
-    }
-    catch (Win::Exception e)
-    {
-        // The failure that ended the sequence goes to the log.
-        MessageOutput::DisplayException (e);
-    }
-    catch (...)
-    {
-        ::SetLastError (0);
-        MessageOutput::Display ("Internal error: Unknown exception", MB_ICONHAND);
-    }
+    // The completion text or the failure goes to the log.
+    RunAndTell (uninstaller, [&] { return uninstaller.RunUnattended (); });
     DWORD const code = UnattendedExitCode (uninstaller.GetEnd (), uninstaller.GetRecord ());
     RunLog::End (uninstaller.GetEnd (), uninstaller.GetRecord (), code);
     return code;

@@ -3,8 +3,8 @@
 #include "errors/Exception.h"
 #include "errors/MessageOutput.h"
 #include "gui/UserMessage.h"
+#include "uninstall/RunAndTell.h"
 #include "uninstall/RunLog.h"
-#include "uninstall/StepMarks.h"
 #include "uninstall/Uninstaller.h"
 
 namespace
@@ -54,24 +54,7 @@ bool UninstallController::OnUserMessage (Win::UserMessage & msg)
 void UninstallController::RunUninstall ()
 {
     Uninstaller uninstaller;
-    try
-    {
-        if (uninstaller.Run (_h))
-        {
-            MarkStep ("box requested");
-            MessageOutput::Display (uninstaller.GetCompletionText ().c_str (), MB_ICONASTERISK);
-        }
-    }
-    catch (Win::Exception e)
-    {
-        // The failure that ended the sequence; a quiet one was told already.
-        MessageOutput::DisplayException (e);
-    }
-    catch (...)
-    {
-        ::SetLastError (0);
-        MessageOutput::Display ("Internal error: Unknown exception", MB_ICONHAND);
-    }
+    RunAndTell (uninstaller, [&] { return uninstaller.Run (_h); });
     // A run at the screen ends with exit code 0, whatever remains.
     RunLog::End (uninstaller.GetEnd (), uninstaller.GetRecord (), ExitSuccess);
     Win::UserMessage (WM_CLOSE).PostTo (_h);
