@@ -3,7 +3,6 @@
 #include <windows.h>
 #include <aclapi.h>
 #include <sddl.h>
-#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,15 +45,10 @@ namespace
     std::vector<DWORD> ChildrenOf (DWORD parent)
     {
         std::vector<DWORD> ids;
-        HANDLE snap = ::CreateToolhelp32Snapshot (TH32CS_SNAPPROCESS, 0);
-        if (snap == INVALID_HANDLE_VALUE)
-            return ids;
-        PROCESSENTRY32 entry = {};
-        entry.dwSize = sizeof (entry);
-        for (BOOL more = ::Process32First (snap, &entry); more; more = ::Process32Next (snap, &entry))
+        TestKit::ForEachProcess ([&] (PROCESSENTRY32 const & entry) {
             if (entry.th32ParentProcessID == parent)
                 ids.push_back (entry.th32ProcessID);
-        ::CloseHandle (snap);
+        });
         return ids;
     }
 

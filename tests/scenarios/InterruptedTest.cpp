@@ -6,7 +6,6 @@
 // machine state is read back: everything of the product gone, every foreign
 // item kept, nothing listed, no clone process left.
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <string>
 #include <vector>
@@ -30,14 +29,10 @@ namespace
     int CountClones ()
     {
         int count = 0;
-        HANDLE snap = ::CreateToolhelp32Snapshot (TH32CS_SNAPPROCESS, 0);
-        if (snap == INVALID_HANDLE_VALUE)
+        if (!TestKit::ForEachProcess ([&] (PROCESSENTRY32 const & entry) {
+                count += ::lstrcmpiA (entry.szExeFile, CloneName) == 0;
+            }))
             return -1;
-        PROCESSENTRY32 entry = {};
-        entry.dwSize = sizeof (entry);
-        for (BOOL more = ::Process32First (snap, &entry); more; more = ::Process32Next (snap, &entry))
-            count += ::lstrcmpiA (entry.szExeFile, CloneName) == 0;
-        ::CloseHandle (snap);
         return count;
     }
 

@@ -3,7 +3,6 @@
 // read through GetExitCodeProcess, no window of the run at any moment, the
 // machine state and the log read back afterwards.
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <atomic>
 #include <set>
@@ -41,17 +40,10 @@ namespace
         static std::set<DWORD> UninstallerProcesses ()
         {
             std::set<DWORD> ids;
-            HANDLE snap = ::CreateToolhelp32Snapshot (TH32CS_SNAPPROCESS, 0);
-            if (snap == INVALID_HANDLE_VALUE)
-                return ids;
-            PROCESSENTRY32 entry = {};
-            entry.dwSize = sizeof (entry);
-            for (BOOL more = ::Process32First (snap, &entry); more; more = ::Process32Next (snap, &entry))
-            {
+            TestKit::ForEachProcess ([&] (PROCESSENTRY32 const & entry) {
                 if (::lstrcmpiA (entry.szExeFile, "Uninstall.exe") == 0 || ::lstrcmpiA (entry.szExeFile, "Clone.exe") == 0)
                     ids.insert (entry.th32ProcessID);
-            }
-            ::CloseHandle (snap);
+            });
             return ids;
         }
 

@@ -6,7 +6,6 @@
 // elevated, and that run must stop. What Wine cannot show (the prompt, a
 // declined prompt, a granted one) is left to the decision's table.
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <string>
 #include <vector>
@@ -33,13 +32,10 @@ namespace
     DWORD ParentOf (DWORD pid)
     {
         DWORD parent = 0;
-        HANDLE snap = ::CreateToolhelp32Snapshot (TH32CS_SNAPPROCESS, 0);
-        PROCESSENTRY32 entry = {};
-        entry.dwSize = sizeof (entry);
-        for (BOOL more = ::Process32First (snap, &entry); more; more = ::Process32Next (snap, &entry))
+        TestKit::ForEachProcess ([&] (PROCESSENTRY32 const & entry) {
             if (entry.th32ProcessID == pid)
                 parent = entry.th32ParentProcessID;
-        ::CloseHandle (snap);
+        });
         return parent;
     }
 }

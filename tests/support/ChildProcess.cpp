@@ -143,3 +143,19 @@ namespace TestKit
         ::SetEnvironmentVariableA (_name.c_str (), _wasSet ? _saved.c_str () : nullptr);
     }
 }
+
+namespace TestKit
+{
+    bool ForEachProcess (std::function<void (PROCESSENTRY32 const &)> const & visit)
+    {
+        // A failed snapshot is INVALID_HANDLE_VALUE, as a file's is.
+        Win::FileHandle snap (::CreateToolhelp32Snapshot (TH32CS_SNAPPROCESS, 0));
+        if (!snap)
+            return false;
+        PROCESSENTRY32 entry = {};
+        entry.dwSize = sizeof (entry);
+        for (BOOL more = ::Process32First (snap.Get (), &entry); more; more = ::Process32Next (snap.Get (), &entry))
+            visit (entry);
+        return true;
+    }
+}

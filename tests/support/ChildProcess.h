@@ -2,7 +2,9 @@
 // Real second processes for tests: other programs of the build, or the test
 // program itself running one of its child routines.
 #include <windows.h>
+#include <tlhelp32.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,10 @@ namespace TestKit
         Win::KernelHandle _process;
         DWORD _id = 0;
     };
+
+    // Hands visit every process that one snapshot of the system lists; false
+    // when no snapshot can be taken.
+    bool ForEachProcess (std::function<void (PROCESSENTRY32 const &)> const & visit);
 
     // A variable of this process's environment, which the children it starts
     // inherit, set for the object's lifetime (null: removed) and put back after.
