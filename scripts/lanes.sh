@@ -12,21 +12,26 @@
 # wine-run picks the lane that ctest hands a test (CTEST_RESOURCE_GROUP_0_LANES).
 VANTREL_LANE_PREFIXES=
 vantrel_start_lanes() {
-  local build=$1 count=$2 k prefix spec
+  local build=$1 count=$2 k prefix spec missing=
   vantrel_start_wine "$build/wineprefix"
   VANTREL_LANE_PREFIXES="$build/wineprefix"
+  for k in $(seq 1 $((count - 1))); do
+    [ -f "$build/wineprefix-lane$k/system.reg" ] || missing="$missing $k"
+  done
+  if [ -n "$missing" ]; then
+    # A copy of the prepared prefix costs a second; wineboot costs half a minute.
+    # The registry files are complete once lane 0's server has written them and ended.
+    WINEPREFIX="$build/wineprefix" wineserver -k >/dev/null 2>&1 || true
+    WINEPREFIX="$build/wineprefix" wineserver -w
+    for k in $missing; do
+      rm -rf "$build/wineprefix-lane$k"
+      cp -a "$build/wineprefix" "$build/wineprefix-lane$k"
+    done
+    WINEPREFIX="$build/wineprefix" wineserver -p >/dev/null 2>&1 || true
+  fi
   spec='{"id": "0", "slots": 1}'
   for k in $(seq 1 $((count - 1))); do
     prefix="$build/wineprefix-lane$k"
-    if [ ! -f "$prefix/system.reg" ]; then
-      # A copy of the prepared prefix costs a second; wineboot costs half a minute.
-      # The registry files are complete once lane 0's server has written them.
-      WINEPREFIX="$build/wineprefix" wineserver -k >/dev/null 2>&1 || true
-      WINEPREFIX="$build/wineprefix" wineserver -w
-      rm -rf "$prefix"
-      cp -a "$build/wineprefix" "$prefix"
-      WINEPREFIX="$build/wineprefix" wineserver -p >/dev/null 2>&1 || true
-    fi
     vantrel_add_xvfb || return 1
     export "VANTREL_LANE${k}_DISPLAY=$VANTREL_XVFB_DISPLAY"
     (DISPLAY="$VANTREL_XVFB_DISPLAY" vantrel_start_wine "$prefix")
